@@ -1,0 +1,61 @@
+#include "filter/gamma_table.h"
+
+#include <algorithm>
+
+#include "filter/extended_float.h"
+
+namespace tavimora {
+namespace {
+
+std::uint16_t Scale(ExtendedFloat factor, std::uint16_t value) {
+  return static_cast<std::uint16_t>((factor * ExtendedFloat::FromInt(value)).Truncated());
+}
+
+}  // namespace
+
+GammaRamp FilterRamp(const GammaRamp& captured, int level) {
+  // p is held as a double, the factors and products keep the full 64-bit significand; the
+  // truncation of results a hair below a whole number depends on it.
+  const double p =
+      (ExtendedFloat::FromInt(static_cast<unsigned>(level)) * ExtendedFloat::FromDouble(0.01))
+          .ToDouble();
+  const ExtendedFloat extended_p = ExtendedFloat::FromDouble(p);
+  const ExtendedFloat one = ExtendedFloat::FromInt(1);
+  const ExtendedFloat red = one - ExtendedFloat::FromDouble(0.1) * extended_p;
+  const ExtendedFloat green = one - ExtendedFloat::FromDouble(0.25) * extended_p;
+  const ExtendedFloat blue = one - ExtendedFloat::FromDouble(0.5) * extended_p;
+
+  GammaRamp ramp;
+  for (std::size_t j = 0; j < 256; ++j) {
+    ramp.red[j] = Scale(red, captured.red[j]);
+    ramp.green[j] = Scale(green, captured.green[j]);
+    ramp.blue[j] = Scale(blue, captured.blue[j]);
+  }
+  return ramp;
+}
+
+void FillLevelRamps(GammaTable& table) {
+  for (int level = kMinFilterLevel; level <= kMaxFilterLevel; ++level) {
+    table[static_cast<std::size_t>(level) + 1] = FilterRamp(table[0], level);
+  }
+}
+
+GammaRamp IdentityRamp() {
+  GammaRamp ramp;
+  for (std::size_t j = 0; j < 256; ++j) {
+    const auto value = static_cast<std::uint16_t>(257 * j);
+    ramp.red[j] = ramp.green[j] = ramp.blue[j] = value;
+  }
+  return ramp;
+}
+
+bool IsAllZero(const GammaRamp& ramp) {
+  const auto zero = [](std::uint16_t v) { return v == 0; };
+  return std::all_of(ramp.red.begin(), ramp.red.end(), zero) &&
+         std::all_of(ramp.green.begin(), ramp.green.end(), zero) &&
+         std::all_of(ramp.blue.begin(), ramp.blue.end(), zero);
+}
+
+int ClampFilterLevel(int level) { return std::clamp(level, kMinFilterLevel, kMaxFilterLevel); }
+
+}  // namespace tavimora

@@ -1,0 +1,23 @@
+#include "platform/sim/sim_autostart.h"
+
+namespace tavimora::sim {
+namespace {
+
+class SimRunKey : public RunKey {
+ public:
+  explicit SimRunKey(SimAutostart& autostart) : autostart_(autostart) {}
+  void SetEntry(const std::string& program_path) override { autostart_.entry = program_path; }
+  void DeleteEntry() override { autostart_.entry.reset(); }
+
+ private:
+  SimAutostart& autostart_;
+};
+
+}  // namespace
+
+std::unique_ptr<RunKey> SimAutostart::OpenRunKey() {
+  if (open_fails) return nullptr;
+  return std::make_unique<SimRunKey>(*this);
+}
+
+}  // namespace tavimora::sim

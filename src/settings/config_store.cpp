@@ -1,0 +1,83 @@
+#include "settings/config_store.h"
+
+namespace tavimora {
+namespace {
+
+constexpr std::int32_t kDefaultPos = 20;
+constexpr std::int32_t kDefaultAutorun = 1;
+constexpr const char* kMissingText = "null";
+
+}  // namespace
+
+std::int32_t ConfigStore::ReadPos() {
+  const auto key = store_.OpenKey(kConfigKey, true);
+  if (!key) return kDefaultPos;
+  if (key->ValueExists("pos")) return key->ReadInteger("pos");
+  debug_.Write("LoadPercent pos not exist!!!");
+  return kDefaultPos;
+}
+
+std::int32_t ConfigStore::ReadAutorun() {
+  const auto key = store_.OpenKey(kConfigKey, true);
+  if (!key) return kDefaultAutorun;
+  if (key->ValueExists("autorun")) {
+    const std::int32_t autorun = key->ReadInteger("autorun");
+    debug_.Write("GetRegAutoRun:" + std::to_string(autorun));
+    return autorun;
+  }
+  debug_.Write("GetRegAutoRun autorun not exist!!!");
+  // Starting at login is on until the user first chooses.
+  run_entry_.AddRunEntry();
+  return kDefaultAutorun;
+}
+
+std::string ConfigStore::ReadCurrentVersion() {
+  const auto key = store_.OpenKey(kConfigKey, true);
+  if (!key) return {};
+  if (key->ValueExists("currentversion")) {
+    std::string version = key->ReadString("currentversion");
+    debug_.Write("GetRegVersion" + version);
+    return version;
+  }
+  debug_.Write("GetRegVersion version not exist!!!");
+  return kMissingText;
+}
+
+std::string ConfigStore::ReadUid() {
+  const auto key = store_.OpenKey(kConfigKey, true);
+  if (!key) return {};
+  if (key->ValueExists("uid")) {
+    std::string uid = key->ReadString("uid");
+    debug_.Write("GetRegUid:" + uid);
+    return uid;
+  }
+  debug_.Write("GetRegUid uid not exist!!!");
+  return kMissingText;
+}
+
+void ConfigStore::WritePos(std::int32_t level) { WriteInteger("pos", level); }
+void ConfigStore::WriteAutorun(std::int32_t autorun) { WriteInteger("autorun", autorun); }
+void ConfigStore::WriteCurrentVersion(const std::string& version) {
+  WriteString("currentversion", version);
+}
+void ConfigStore::WriteUid(const std::string& uid) { WriteString("uid", uid); }
+
+void ConfigStore::LogCreated(SettingsKey& key, const char* name) {
+  if (!key.ValueExists(name)) debug_.Write(std::string("created key ") + name + "!!!");
+}
+
+void ConfigStore::WriteInteger(const char* name, std::int32_t value) {
+  const auto key = store_.OpenKey(kConfigKey, true);
+  if (!key) return;
+  LogCreated(*key, name);
+  key->WriteInteger(name, value);
+}
+
+void ConfigStore::WriteString(const char* name, const std::string& value) {
+  const auto key = store_.OpenKey(kConfigKey, true);
+  if (!key) return;
+  LogCreated(*key, name);
+  key->WriteString(name, value);
+}
+
+}  // namespace tavimora

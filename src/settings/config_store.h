@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/debug_output.h"
+#include "platform/settings_store.h"
+#include "settings/run_entry.h"
+
+namespace tavimora {
+
+// Path of the key that holds the program's values.
+inline constexpr const char* kConfigKey =
+    "Software\\应用程序向导生成的本地应用程序\\Tavimora\\Config";
+
+// The four values that outlive the process. Nothing is cached: every call opens the key,
+// reads or writes one value and closes the key again. A value of the wrong type raises
+// RegistryError to the caller.
+class ConfigStore {
+ public:
+  ConfigStore(SettingsStore& store, DebugOutput& debug, RunEntry& run_entry)
+      : store_(store), debug_(debug), run_entry_(run_entry) {}
+
+  std::int32_t ReadPos();
+  void WritePos(std::int32_t level);
+  std::int32_t ReadAutorun();
+  void WriteAutorun(std::int32_t autorun);
+  std::string ReadCurrentVersion();
+  void WriteCurrentVersion(const std::string& version);
+  std::string ReadUid();
+  void WriteUid(const std::string& uid);
+
+ private:
+  void WriteInteger(const char* name, std::int32_t value);
+  void WriteString(const char* name, const std::string& value);
+  void LogCreated(SettingsKey& key, const char* name);
+
+  SettingsStore& store_;
+  DebugOutput& debug_;
+  RunEntry& run_entry_;
+};
+
+}  // namespace tavimora

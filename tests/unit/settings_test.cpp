@@ -1,0 +1,120 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/sim/sim_autostart.h"
+#include "platform/sim/sim_debug_output.h"
+#include "platform/sim/sim_settings_store.h"
+#include "settings/config_store.h"
+#include "settings/run_entry.h"
+
+namespace tavimora {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class SettingsTest : public testing::Test {
+ protected:
+  std::vector<std::string> TakeLines() { return std::exchange(debug.lines, {}); }
+  sim::SimSettingsStore::Key& Config() { return store.keys[kConfigKey]; }
+
+  sim::SimSettingsStore store;
+  sim::SimDebugOutput debug;
+  sim::SimAutostart autostart;
+  RunEntry run_entry{autostart, debug};
+  ConfigStore config{store, debug, run_entry};
+};
+
+TEST_F(SettingsTest, FirstStartCreatesTheKeyAndUsesTheDefaults) {
+  EXPECT_EQ(config.ReadPos(), 20);
+  EXPECT_EQ(store.keys.count(kConfigKey), 1u) << "a read creates the key";
+  EXPECT_EQ(config.ReadAutorun(), 1);
+  EXPECT_EQ(config.ReadCurrentVersion(), "null");
+  EXPECT_EQ(config.ReadUid(), "null");
+  EXPECT_THAT(TakeLines(), ElementsAre("LoadPercent pos not exist!!!",
+                                       "GetRegAutoRun autorun not exist!!!",
+                                       "/opt/tavimora/bin/tavimora", "ERROR_SUCCESS",
+                                       "GetRegVersion version not exist!!!",
+                                       "GetRegUid uid not exist!!!"));
+  EXPECT_EQ(autostart.entry, "/opt/tavimora/bin/tavimora");
+  EXPECT_EQ(Config().count("autorun"), 0u) << "reading the default stores nothing";
+  EXPECT_EQ(store.open_keys, 0);
+}
+
+TEST_F(SettingsTest, WritersLogOnlyWhenTheyCreateTheValue) {
+  config.WritePos(35);
+  config.WritePos(40);
+  config.WriteAutorun(0);
+  config.WriteCurrentVersion("2.0");
+  config.WriteUid("ABC");
+  config.WriteUid("DEF");
+  EXPECT_THAT(TakeLines(), ElementsAre("created key pos!!!", "created key autorun!!!",
+                                       "created key currentversion!!!", "created key uid!!!"));
+  EXPECT_EQ(config.ReadPos(), 40);
+  EXPECT_EQ(Config()["currentversion"].type, ValueType::String);
+  EXPECT_EQ(config.ReadUid(), "DEF");
+}
+
+TEST_F(SettingsTest, StoredValuesAreReturnedUncheckedAndLogged) {
+  Config()["pos"] = {ValueType::Dword, 150, {}};
+  Config()["autorun"] = {ValueType::Dword, 7, {}};
+  Config()["currentversion"] = {ValueType::String, 0, ""};
+  Config()["uid"] = {ValueType::ExpandString, 0, "%HOME%"};
+  EXPECT_EQ(config.ReadPos(), 150);
+  EXPECT_EQ(config.ReadAutorun(), 7);
+  EXPECT_EQ(config.ReadCurrentVersion(), "");
+  EXPECT_EQ(config.ReadUid(), "%HOME%");
+  EXPECT_THAT(TakeLines(), ElementsAre("GetRegAutoRun:7", "GetRegVersion", "GetRegUid:%HOME%"));
+  Config()["pos"] = {ValueType::Dword, -5, {}};
+  EXPECT_EQ(config.ReadPos(), -5);
+  EXPECT_FALSE(autostart.entry) << "a stored choice leaves the entry alone";
+}
+
+TEST_F(SettingsTest, AValueOfTheWrongTypeRaisesAnErrorNamingItAndClosesTheKey) {
+  Config()["pos"] = {ValueType::String, 0, "35"};
+  try {
+    config.ReadPos();
+    FAIL() << "no error";
+  } catch (const RegistryError& error) {
+    EXPECT_THAT(error.what(), testing::HasSubstr("'pos'"));
+    EXPECT_THAT(error.what(), testing::HasSubstr("REG_SZ"));
+    EXPECT_THAT(error.what(), testing::HasSubstr("REG_DWORD"));
+  }
+  EXPECT_EQ(store.open_keys, 0);
+  Config()["uid"] = {ValueType::Dword, 1, {}};
+  EXPECT_THROW(config.ReadUid(), RegistryError);
+}
+
+TEST_F(SettingsTest, AKeyThatCannotBeOpenedGivesDefaultsSilently) {
+  store.open_fails = true;
+  EXPECT_EQ(config.ReadPos(), 20);
+  EXPECT_EQ(config.ReadAutorun(), 1);
+  EXPECT_EQ(config.ReadCurrentVersion(), "") << "empty, not null";
+  EXPECT_EQ(config.ReadUid(), "");
+  config.WritePos(50);
+  EXPECT_THAT(TakeLines(), IsEmpty());
+  EXPECT_FALSE(autostart.entry);
+}
+
+TEST_F(SettingsTest, AFailedWriteRaisesAnError) {
+  store.write_fails = true;
+  EXPECT_THROW(config.WritePos(10), RegistryError);
+  EXPECT_EQ(store.open_keys, 0);
+}
+
+TEST_F(SettingsTest, RunEntryAddsAndRemovesAndIsQuietWhenItCannotWrite) {
+  run_entry.AddRunEntry();
+  EXPECT_EQ(autostart.entry, autostart.program_path);
+  run_entry.RemoveRunEntry();
+  run_entry.RemoveRunEntry();  // removing a missing entry is no error
+  EXPECT_FALSE(autostart.entry);
+  EXPECT_THAT(TakeLines(), ElementsAre(autostart.program_path, "ERROR_SUCCESS", "ERROR_SUCCESS",
+                                       "ERROR_SUCCESS"));
+  autostart.open_fails = true;
+  run_entry.AddRunEntry();
+  run_entry.RemoveRunEntry();
+  EXPECT_THAT(TakeLines(), ElementsAre(autostart.program_path));
+}
+
+}  // namespace
+}  // namespace tavimora
