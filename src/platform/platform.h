@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/autostart.h"
+#include "platform/captured_ramp_keeper.h"
+#include "platform/debug_output.h"
+#include "platform/display_gamma.h"
+#include "platform/error_display.h"
+#include "platform/process.h"
+#include "platform/settings_store.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+
+namespace tavimora {
+
+// The services one platform lends the program for its whole life.
+struct Platform {
+  DisplayGamma& gamma;
+  CapturedRampKeeper& ramp_keeper;
+  SettingsStore& settings;
+  Autostart& autostart;
+  DebugOutput& debug;
+  TimerService& timers;
+  WindowSystem& windows;
+  ErrorDisplay& errors;
+  Process& process;
+};
+
+}  // namespace tavimora

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/tray_icon.h"
+
+namespace tavimora {
+
+namespace scene {
+class Scene;
+}
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+struct WindowOptions {
+  std::string title;
+  int width = 0;
+  int height = 0;
+  bool stay_on_top = false;
+  bool transparent_for_input = false;  // never takes the mouse
+};
+
+// A frameless, per-pixel translucent top-level window that shows a scene and feeds the
+// scene its mouse input. It has no taskbar entry. Its left and top are in screen pixels.
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual int Left() const = 0;
+  virtual int Top() const = 0;
+  virtual void Move(int left, int top) = 0;
+  virtual int Width() const = 0;  // outer size
+  virtual int Height() const = 0;
+  virtual bool IsVisible() const = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual void Raise() = 0;  // to the top of its z-order band
+  virtual void BringToForeground() = 0;
+  virtual bool IsForeground() const = 0;
+};
+
+// The window in front, as the full-screen guard sees it.
+struct ForegroundWindow {
+  bool is_desktop = false;  // the desktop's own windows (root, desktop or shell windows)
+  std::string class_name;
+  Rect rect;
+};
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+  virtual std::unique_ptr<Window> CreateWindow(scene::Scene& scene,
+                                               const WindowOptions& options) = 0;
+  virtual int ScreenWidth() = 0;  // primary screen, pixels
+  virtual int ScreenHeight() = 0;
+  virtual Rect DesktopRect() = 0;  // the primary screen's rectangle
+  virtual Point CursorPos() = 0;
+  // nullopt when no window is in front or the query fails.
+  virtual std::optional<ForegroundWindow> Foreground() = 0;
+  // The icon in the notification area, showing `asset` (a 16 x 16 picture of the artwork);
+  // nullptr where the desktop has no notification area: the program runs all the same.
+  virtual std::unique_ptr<TrayIcon> CreateTrayIcon(const std::string& asset,
+                                                   const std::string& tooltip) = 0;
+};
+
+}  // namespace tavimora

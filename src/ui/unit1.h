@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "filter/screen_filter.h"
+#include "platform/platform.h"
+#include "settings/config_store.h"
+#include "settings/run_entry.h"
+#include "ui/unit1_layout.h"
+#include "ui/unit2.h"
+
+namespace tavimora {
+
+// The main window: the floating ball, its panels and all state of the running program.
+class TForm1 : public TForm1Layout {
+ public:
+  // Builds the window from its layout, then runs FormCreate.
+  explicit TForm1(Platform& platform);
+  ~TForm1();
+
+  // The level display, created after this window.
+  void AttachForm2(TForm2& form2) { Form2 = &form2; }
+
+  // The framework's show and hide: a show of the hidden window runs FormShow first; every
+  // show raises the window.
+  void Show();
+  void Hide();
+  bool Visible() const;
+  Window& GetWindow() { return *window_; }
+
+  // WM_SHOWPANEL, from a second start of the program.
+  void HandleShowPanelMessage() { Guarded([this] { ShowPanelRequest(); }); }
+
+  // --- Start-up ---
+  void FormCreate();
+  void FormShow();
+
+  // --- Filter level ---
+  void TrackBar1Change();
+  void Timer1Timer();
+  void Timer2Timer();
+  void Image7MouseDown();
+  void Image7MouseUp();
+  void Image7MouseLeave();
+  void Image8MouseDown();
+  void Image8MouseUp();
+  void Image8MouseLeave();
+  void Image8Click() {}
+  void ProgressBar1Paint() {}
+  void dxScene1MouseUp(scene::MouseButton button, int x, int y);
+  void vxmgImage6Click();
+  void FilterOnTimerTimer();
+
+  // --- Ball and panels ---
+  void dxScene1MouseMove();
+  void tmr1Timer();
+  void tmr2Timer();
+  void tmr3Timer();
+  void tmr4Timer();
+  void Image5Click();
+  void Image9Click();
+  void TrayIcon1MouseDown(scene::MouseButton button);
+  void ShowPanelRequest();
+
+  // --- Level display ---
+  void ShowLevelDisplay(double percent, int dial, bool label);
+  void tmr6Timer();
+
+  // --- Full-screen guard ---
+  bool IsForegroundFullscreen();
+  void Timer3Timer();
+
+  // --- Start at login, exit ---
+  void vxswtchSwitch7Checked();
+  void vxtxtText10Click();
+
+  // --- Routines ---
+  void BuildGammaTable() { filter_.BuildGammaTable(); }
+  void ApplyFilterLevel(int level) { filter_.ApplyFilterLevel(level); }
+  void RestoreGamma() { filter_.RestoreGamma(); }
+  void ShowFilterOnLook();
+  void ShowFilterOffLook();
+  void ShowMiniPanel();
+  void HideMiniPanel();
+  void OpenFullPanel();
+  void CloseFullPanel();
+
+  // --- State; fields in the order the program declares them ---
+  std::int32_t ScreenWidth = 0;
+  std::int32_t ScreenHeight = 0;
+  Rect MiniRect;
+  Point MoveOrigin;
+  std::int32_t MoveOriginTaken = 0;
+  bool FilterOn = false;
+  bool PanelOpen = false;
+  std::int32_t UiState = 0;
+  double Percent = 0;
+  std::int32_t FadeLevel = 0;
+  bool SuppressDialChange = false;
+  std::int32_t FirstShowDone = 0;
+
+  // --- Components ---
+  TForm2* Form2 = nullptr;
+  std::unique_ptr<Timer> tmr1, tmr2, tmr3, tmr4, tmr6, Timer1, Timer2, FilterOnTimer, Timer3;
+  std::unique_ptr<TrayIcon> TrayIcon1;
+
+  ScreenFilter& Filter() { return filter_; }
+  ConfigStore& Config() { return config_; }
+
+  // Runs an event handler; an error that escapes it is shown in a message box with its text
+  // and the program goes on.
+  void Guarded(const std::function<void()>& handler);
+
+ private:
+  void InitPanelState();
+  void BindHandlers();
+  void CreateTimers();
+  std::string PercentText() const;
+  void SetLeft(int left);
+  int Left() const;
+  int Top() const;
+
+  Platform& platform_;
+  DebugOutput& debug_;
+  ScreenFilter filter_;
+  RunEntry run_entry_;
+  ConfigStore config_;
+  std::unique_ptr<Window> window_;
+};
+
+}  // namespace tavimora
