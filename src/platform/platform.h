@@ -5,9 +5,13 @@
 #include "platform/debug_output.h"
 #include "platform/display_gamma.h"
 #include "platform/error_display.h"
+#include "platform/guid_source.h"
+#include "platform/http_client.h"
+#include "platform/os_version.h"
 #include "platform/process.h"
 #include "platform/settings_store.h"
 #include "platform/timer.h"
+#include "platform/user_prompt.h"
 #include "platform/window.h"
 
 namespace tavimora {
@@ -23,6 +27,10 @@ struct Platform {
   WindowSystem& windows;
   ErrorDisplay& errors;
   Process& process;
+  HttpClient& http;
+  GuidSource& guids;
+  OsVersion& os_version;
+  UserPrompt& prompt;
 };
 
 }  // namespace tavimora

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/error_display.h"
+#include "platform/guid_source.h"
+#include "platform/http_client.h"
+#include "platform/os_version.h"
+#include "platform/process.h"
+#include "platform/user_prompt.h"
+
+namespace tavimora::sim {
+
+class SimErrorDisplay : public ErrorDisplay {
+ public:
+  void ShowError(const std::string& text) override { shown.push_back(text); }
+  std::vector<std::string> shown;
+};
+
+class SimProcess : public Process {
+ public:
+  void Exit(int status) override { exit_status = status; }
+  std::optional<int> exit_status;
+};
+
+// Answers each GET from a queue of canned bodies (nullopt: the request fails).
+class SimHttpClient : public HttpClient {
+ public:
+  std::optional<std::string> Get(const std::string& url, const HttpLimits&) override {
+    requests.push_back(url);
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::vector<std::string> requests;
+  std::deque<std::optional<std::string>> answers;
+};
+
+// Hands out GUIDs that count up, so that tests can predict them.
+class SimGuidSource : public GuidSource {
+ public:
+  std::optional<Guid> NewGuid() override {
+    if (fails) return std::nullopt;
+    Guid guid;
+    guid.data1 = ++count;
+    return guid;
+  }
+  std::uint32_t count = 0;
+  bool fails = false;
+};
+
+class SimOsVersion : public OsVersion {
+ public:
+  OsVersionNumbers Query() override { return numbers; }
+  OsVersionNumbers numbers{10, 0};
+};
+
+class SimUserPrompt : public UserPrompt {
+ public:
+  bool AskYesNo(const std::string& title, const std::string& text) override {
+    asked.push_back(title + "|" + text);
+    return answer_yes;
+  }
+  void OpenUrl(const std::string& url) override { opened.push_back(url); }
+  bool answer_yes = false;
+  std::vector<std::string> asked;
+  std::vector<std::string> opened;
+};
+
+}  // namespace tavimora::sim

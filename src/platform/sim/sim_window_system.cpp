@@ -1,0 +1,65 @@
+#include "platform/sim/sim_window_system.h"
+
+#include <algorithm>
+
+namespace tavimora::sim {
+
+SimWindow::SimWindow(SimWindowSystem& system, scene::Scene& s, WindowOptions o)
+    : scene(s), options(std::move(o)), system_(system) {
+  system_.windows.push_back(this);
+}
+
+SimWindow::~SimWindow() {
+  std::erase(system_.windows, this);
+  if (system_.foreground_window == this) system_.foreground_window = nullptr;
+}
+
+void SimWindow::Move(int new_left, int new_top) {
+  left = new_left;
+  top = new_top;
+  ++moves;
+}
+
+void SimWindow::Show() { visible = true; }
+
+void SimWindow::BringToForeground() {
+  system_.foreground_window = this;
+  system_.other_foreground.reset();
+}
+
+bool SimWindow::IsForeground() const { return system_.foreground_window == this; }
+
+std::unique_ptr<Window> SimWindowSystem::CreateWindow(scene::Scene& scene,
+                                                      const WindowOptions& options) {
+  return std::make_unique<SimWindow>(*this, scene, options);
+}
+
+std::optional<ForegroundWindow> SimWindowSystem::Foreground() {
+  if (foreground_window) {
+    const SimWindow& w = *foreground_window;
+    return ForegroundWindow{false, "TavimoraWindow",
+                            {w.left, w.top, w.left + w.Width(), w.top + w.Height()}};
+  }
+  return other_foreground;
+}
+
+std::unique_ptr<TrayIcon> SimWindowSystem::CreateTrayIcon(const std::string&,
+                                                          const std::string&) {
+  if (!tray_available) return nullptr;
+  auto icon = std::make_unique<SimTrayIcon>();
+  tray = icon.get();
+  return icon;
+}
+
+SimWindow* SimWindowSystem::FindWindow(const std::string& title) const {
+  const auto it = std::find_if(windows.begin(), windows.end(),
+                               [&](SimWindow* w) { return w->options.title == title; });
+  return it == windows.end() ? nullptr : *it;
+}
+
+void SimWindowSystem::ActivateOther(ForegroundWindow window) {
+  foreground_window = nullptr;
+  other_foreground = std::move(window);
+}
+
+}  // namespace tavimora::sim

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace tavimora::sim {
+
+class SimWindowSystem;
+
+class SimWindow : public Window {
+ public:
+  SimWindow(SimWindowSystem& system, scene::Scene& scene, WindowOptions options);
+  ~SimWindow() override;
+
+  int Left() const override { return left; }
+  int Top() const override { return top; }
+  void Move(int new_left, int new_top) override;
+  int Width() const override { return options.width; }
+  int Height() const override { return options.height; }
+  bool IsVisible() const override { return visible; }
+  void Show() override;
+  void Hide() override { visible = false; }
+  void Raise() override { ++raises; }
+  void BringToForeground() override;
+  bool IsForeground() const override;
+
+  scene::Scene& scene;
+  WindowOptions options;
+  int left = 0, top = 0;
+  bool visible = false;
+  int raises = 0;
+  int moves = 0;
+
+ private:
+  SimWindowSystem& system_;
+};
+
+class SimTrayIcon : public TrayIcon {};
+
+// A desktop in memory: one screen, a cursor, and whichever window the test puts in front.
+class SimWindowSystem : public WindowSystem {
+ public:
+  std::unique_ptr<Window> CreateWindow(scene::Scene& scene, const WindowOptions& options) override;
+  int ScreenWidth() override { return screen_width; }
+  int ScreenHeight() override { return screen_height; }
+  Rect DesktopRect() override { return {0, 0, screen_width, screen_height}; }
+  Point CursorPos() override { return cursor; }
+  std::optional<ForegroundWindow> Foreground() override;
+  std::unique_ptr<TrayIcon> CreateTrayIcon(const std::string& asset,
+                                           const std::string& tooltip) override;
+
+  SimWindow* FindWindow(const std::string& title) const;
+  // Puts another program's window in front.
+  void ActivateOther(ForegroundWindow window);
+
+  int screen_width = 1920;
+  int screen_height = 1080;
+  Point cursor{0, 0};
+  bool tray_available = true;
+  SimTrayIcon* tray = nullptr;
+  std::vector<SimWindow*> windows;
+  SimWindow* foreground_window = nullptr;        // one of ours in front
+  std::optional<ForegroundWindow> other_foreground;  // else another program's, or none
+};
+
+}  // namespace tavimora::sim
