@@ -13,6 +13,7 @@
 #include "platform/timer.h"
 #include "platform/user_prompt.h"
 #include "platform/window.h"
+#include "platform/worker.h"
 
 namespace tavimora {
 
@@ -31,6 +32,7 @@ struct Platform {
   GuidSource& guids;
   OsVersion& os_version;
   UserPrompt& prompt;
+  Worker& worker;
 };
 
 }  // namespace tavimora

@@ -29,9 +29,10 @@ struct SimPlatform {
   SimGuidSource guids;
   SimOsVersion os_version;
   SimUserPrompt prompt;
+  SimWorker worker;
 
   Platform platform{gamma,  ramp_keeper, settings, autostart, debug, clock,      windows,
-                    errors, process,     http,     guids,     os_version, prompt};
+                    errors, process,     http,     guids,     os_version, prompt, worker};
 };
 
 }  // namespace tavimora::sim

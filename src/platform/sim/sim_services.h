@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/os_version.h"
 #include "platform/process.h"
 #include "platform/user_prompt.h"
+#include "platform/worker.h"
 
 namespace tavimora::sim {
 
@@ -69,6 +71,16 @@ class SimUserPrompt : public UserPrompt {
   bool answer_yes = false;
   std::vector<std::string> asked;
   std::vector<std::string> opened;
+};
+
+// Runs each job at once on the calling thread, so that tests see its whole effect.
+class SimWorker : public Worker {
+ public:
+  void Start(std::function<void()> job) override {
+    ++started;
+    job();
+  }
+  int started = 0;
 };
 
 }  // namespace tavimora::sim
