@@ -73,6 +73,8 @@ class Element {
   // Top-left corner in scene coordinates.
   float SceneX() const;
   float SceneY() const;
+  // Whether a point in scene coordinates lies in the element's box (right and bottom open).
+  bool Contains(float scene_x, float scene_y) const;
 
   // Events. Mouse handlers get the button and the position in scene coordinates.
   std::function<void(MouseButton, float, float)> OnMouseDown;
@@ -83,10 +85,17 @@ class Element {
   Scene* OwnerScene() const;
 
   // Called by the scene's dispatch; a switch toggles here, a dial follows the mouse.
+  // HandlePress raises OnMouseDown, HandleClick raises OnClick and HandleLeave raises
+  // OnMouseLeave, so an override calls the base to keep the event. HandleDrag and
+  // HandleRelease go to the element that took the left press, wherever the pointer is;
+  // HandleHover to the element under the pointer at each move. OnMouseUp is raised by the
+  // scene on the element under the pointer at the release.
   virtual void HandleClick();
   virtual void HandlePress(MouseButton button, float x, float y);
   virtual void HandleDrag(float x, float y);
   virtual void HandleRelease();
+  virtual void HandleHover(float x, float y);
+  virtual void HandleLeave();
 
  protected:
   void Changed();  // tells the scene that what is seen may have changed
@@ -182,9 +191,13 @@ class TrackBar : public Element {
   void HandlePress(MouseButton button, float x, float y) override;
   void HandleDrag(float x, float y) override;
   void HandleRelease() override;
+  void HandleHover(float x, float y) override;
+  void HandleLeave() override;
 
  private:
   float ValueAt(float scene_x) const;
+  bool OnThumb(float scene_x) const;
+  void SetThumbHovered(bool hovered);
 
   float minimum_ = 0, maximum_ = 10, frequency_ = 1, value_ = 0;
   float thumb_width_ = 15;
@@ -211,6 +224,7 @@ class Rectangle : public Element {
   using Element::Element;
   Argb fill = 0xFFFFFFFF;
   Argb stroke = 0xFF000000;
+  float scale_y = 1;  // -1 mirrors the box upward about its top edge
 };
 
 }  // namespace tavimora::scene

@@ -27,7 +27,9 @@ class Scene {
 
   // Mouse input in scene coordinates. MousePress returns true when the press starts the
   // window drag. A double click's second press is reported with `double_click` set and
-  // counts as a press but never as the start of a click.
+  // counts as a press but never as the start of a click. At a release the element that took
+  // the left press ends its drag, then the scene's OnMouseUp runs, then the OnMouseUp of the
+  // element under the pointer, then, for a click, that element's OnClick.
   bool MousePress(MouseButton button, float x, float y, bool double_click = false);
   void MouseRelease(MouseButton button, float x, float y);
   void MouseMove(float x, float y);
@@ -43,6 +45,9 @@ class Scene {
   void NotifyChanged();
 
  private:
+  static Element* HitIn(Element& element, float x, float y);
+  void UpdateHover(float x, float y);
+
   float width_, height_;
   std::unique_ptr<Layout> root_;
   Element* pressed_ = nullptr;   // element that took the left press, for the click
