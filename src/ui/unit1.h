@@ -106,6 +106,16 @@ class TForm1 : public TForm1Layout {
   std::unique_ptr<Timer> tmr1, tmr2, tmr3, tmr4, tmr6, Timer1, Timer2, FilterOnTimer, Timer3;
   std::unique_ptr<TrayIcon> TrayIcon1;
 
+  // What FormShow starts besides its own steps, wired by the application: the launch reports
+  // (every show) and the update check (first show only).
+  std::function<void()> on_report_launch;
+  std::function<void()> on_first_show;
+
+  // Idle timers sleep while their handler has nothing to do (the mini panel watch outside
+  // state 2, the foreground watch outside state 3), so that the program at rest does not
+  // wake every 10 ms. Off only to show that nothing observable changes.
+  bool park_idle_timers = true;
+
   ScreenFilter& Filter() { return filter_; }
   ConfigStore& Config() { return config_; }
 
@@ -119,6 +129,10 @@ class TForm1 : public TForm1Layout {
   void CreateTimers();
   std::string PercentText() const;
   void SetLeft(int left);
+  void SetUiState(std::int32_t state);
+  void StepDial(float step);
+  void OpenPanelFromOutside(bool with_card);
+  void SaveSteppedLevel(Timer& stepper);
   int Left() const;
   int Top() const;
 

@@ -1,0 +1,198 @@
+#include "ui/unit1.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/debug_format.h"
+#include "filter/extended_float.h"
+#include "filter/level_conversions.h"
+
+namespace tavimora {
+namespace {
+
+// t = level x 0.01 x 270 with the extended constant nearest to 1/100, rounded to a double.
+double LevelToDegrees(std::int32_t level) {
+  const auto magnitude = static_cast<std::uint64_t>(std::llabs(static_cast<long long>(level)));
+  const double t = (ExtendedFloat::FromInt(magnitude) * ExtendedFloat::NearestToHundredth() *
+                    ExtendedFloat::FromInt(270))
+                       .ToDouble();
+  return level < 0 ? -t : t;
+}
+
+}  // namespace
+
+TForm1::TForm1(Platform& platform)
+    : platform_(platform),
+      debug_(platform.debug),
+      filter_(platform.gamma, platform.ramp_keeper, platform.debug),
+      run_entry_(platform.autostart, platform.debug),
+      config_(platform.settings, platform.debug, run_entry_) {
+  BuildForm1Layout(*this);
+  window_ = platform.windows.CreateWindow(*dxScene1, {"TavimoraForm", 641, 771, true, false});
+  CreateTimers();
+  TrayIcon1 = platform.windows.CreateTrayIcon("tray", "Tavimora");
+  BindHandlers();
+  MiniRect = {};
+  MoveOrigin = {};
+  FirstShowDone = 0;
+  Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateTimers() {
+  auto timer = [this](int interval, bool enabled, void (TForm1::*handler)()) {
+    return platform_.timers.CreateTimer(interval, enabled,
+                                        [this, handler] { Guarded([=, this] { (this->*handler)(); }); });
+  };
+  tmr1 = timer(10, false, &TForm1::tmr1Timer);
+  tmr2 = timer(10, false, &TForm1::tmr2Timer);  // runs only while the mini panel is out
+  tmr3 = timer(10, true, &TForm1::tmr3Timer);
+  tmr4 = timer(20, false, &TForm1::tmr4Timer);  // runs only while the full panel is open
+  tmr6 = timer(2000, false, &TForm1::tmr6Timer);
+  Timer1 = timer(10, false, &TForm1::Timer1Timer);
+  Timer2 = timer(10, false, &TForm1::Timer2Timer);
+  FilterOnTimer = timer(20, false, &TForm1::FilterOnTimerTimer);
+  Timer3 = timer(500, true, &TForm1::Timer3Timer);
+}
+
+void TForm1::BindHandlers() {
+  auto bind = [this](void (TForm1::*handler)()) {
+    return [this, handler] { Guarded([=, this] { (this->*handler)(); }); };
+  };
+  auto bind_mouse = [this](void (TForm1::*handler)()) {
+    return [this, handler](scene::MouseButton, float, float) {
+      Guarded([=, this] { (this->*handler)(); });
+    };
+  };
+  dxScene1->OnMouseMove = [this](float, float) { Guarded([this] { dxScene1MouseMove(); }); };
+  dxScene1->OnMouseUp = [this](scene::MouseButton button, float x, float y) {
+    Guarded([=, this] { dxScene1MouseUp(button, static_cast<int>(x), static_cast<int>(y)); });
+  };
+  Image5->OnClick = bind(&TForm1::Image5Click);
+  Image9->OnClick = bind(&TForm1::Image9Click);
+  Image7->OnMouseDown = bind_mouse(&TForm1::Image7MouseDown);
+  Image7->OnMouseUp = bind_mouse(&TForm1::Image7MouseUp);
+  Image7->OnMouseLeave = bind(&TForm1::Image7MouseLeave);
+  Image8->OnClick = bind(&TForm1::Image8Click);
+  Image8->OnMouseDown = bind_mouse(&TForm1::Image8MouseDown);
+  Image8->OnMouseUp = bind_mouse(&TForm1::Image8MouseUp);
+  Image8->OnMouseLeave = bind(&TForm1::Image8MouseLeave);
+  vxmgImage6->OnClick = bind(&TForm1::vxmgImage6Click);
+  // The dial's change event runs inside the call that changed the value; an error in it
+  // travels on to the handler that set the value.
+  TrackBar1->OnChange = [this] { TrackBar1Change(); };
+  vxtxtText10->OnClick = bind(&TForm1::vxtxtText10Click);
+  vxswtchSwitch7->OnChecked = bind(&TForm1::vxswtchSwitch7Checked);
+  if (TrayIcon1) {
+    TrayIcon1->OnMouseDown = [this](scene::MouseButton button) {
+      Guarded([=, this] { TrayIcon1MouseDown(button); });
+    };
+  }
+}
+
+void TForm1::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    platform_.errors.ShowError(error.what());
+  } catch (...) {
+    platform_.errors.ShowError("");
+  }
+}
+
+// --- Start-up ---
+
+void TForm1::FormCreate() {
+  UiState = 0;
+  ScreenWidth = platform_.windows.ScreenWidth();
+  ScreenHeight = platform_.windows.ScreenHeight();
+  window_->Move(static_cast<int>(ScreenWidth - Image1->Width() * 0.5),
+                static_cast<int>(ScreenHeight * 0.25));
+  debug_.Write(DebugFormat("FormCreate Left=%d", Left()));
+  Image1->Show();
+  UiState = 1;
+  debug_.Write("show float window");
+  BuildGammaTable();
+  InitPanelState();
+}
+
+void TForm1::InitPanelState() {
+  Layout1->SetPosition(0, 0);
+  Layout2->SetPosition(0, 0);
+  FilterOn = true;
+  PanelOpen = false;
+  const std::int32_t level = config_.ReadPos();
+  debug_.Write(DebugFormat("formcreate..degree:%d", level));
+  Percent = level;
+  debug_.Write(DebugFormat("formcreate..LoadPercent:%d", level));
+  FadeLevel = 0;
+  FilterOnTimer->SetEnabled(true);
+  vxtxtText1->SetText(PercentText());
+  Image1->SetY(Image2->Y());
+  vxlytLayout4->SetPosition(113, 95);
+  SuppressDialChange = true;
+}
+
+void TForm1::FormShow() {
+  // Nothing to hide from a taskbar here: the window never has a taskbar entry.
+  const std::int32_t level = config_.ReadPos();
+  debug_.Write(DebugFormat("formshow..degree:%d", level));
+  debug_.Write(DebugFormat("temp:%f", static_cast<double>(level)));
+  const double degrees = LevelToDegrees(level);
+  debug_.Write(DebugFormat("temp1:%f", degrees));
+  const double shifted = std::trunc(degrees - 135);
+  const std::int32_t dial =
+      std::fabs(shifted) < 2147483648.0 ? static_cast<std::int32_t>(shifted)
+                                        : std::numeric_limits<std::int32_t>::min();
+  debug_.Write(DebugFormat("value:%d", dial));
+  TrackBar1->SetValue(static_cast<float>(dial));
+  ProgressBar1->SetValue(TrackBar1->Value());
+  SuppressDialChange = false;
+  if (on_report_launch) on_report_launch();
+  if (FirstShowDone) return;
+  FirstShowDone = 1;
+  vxswtchSwitch7->SetChecked(config_.ReadAutorun() != 0);
+  if (on_first_show) on_first_show();
+}
+
+// --- The framework's show and hide ---
+
+void TForm1::Show() {
+  if (!window_->IsVisible()) {
+    Guarded([this] { FormShow(); });
+    window_->Show();
+  }
+  window_->Raise();
+}
+
+void TForm1::Hide() { window_->Hide(); }
+
+bool TForm1::Visible() const { return window_->IsVisible(); }
+
+// --- Window position ---
+
+int TForm1::Left() const { return window_->Left(); }
+int TForm1::Top() const { return window_->Top(); }
+void TForm1::SetLeft(int left) { window_->Move(left, window_->Top()); }
+
+// --- Start at login, exit ---
+
+void TForm1::vxswtchSwitch7Checked() {
+  if (vxswtchSwitch7->Checked()) {
+    run_entry_.AddRunEntry();
+    debug_.Write("CreateRun");
+    config_.WriteAutorun(1);
+  } else {
+    run_entry_.RemoveRunEntry();
+    debug_.Write("DeleteRun");
+    config_.WriteAutorun(0);
+  }
+}
+
+void TForm1::vxtxtText10Click() {
+  RestoreGamma();
+  platform_.process.Exit(0);
+}
+
+}  // namespace tavimora

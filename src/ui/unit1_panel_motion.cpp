@@ -1,0 +1,159 @@
+#include "app/debug_format.h"
+#include "ui/unit1.h"
+
+namespace tavimora {
+
+void TForm1::SetUiState(std::int32_t state) {
+  UiState = state;
+  if (!park_idle_timers) {
+    tmr2->SetEnabled(true);
+    tmr4->SetEnabled(true);
+    return;
+  }
+  tmr2->SetEnabled(UiState == 2);
+  tmr4->SetEnabled(UiState == 3);
+}
+
+// --- Sliding out ---
+
+void TForm1::dxScene1MouseMove() {
+  if (UiState != 1) return;
+  SetUiState(-1);
+  ShowMiniPanel();
+}
+
+void TForm1::ShowMiniPanel() {
+  Image1->Hide();
+  Layout1->Show();
+  // A slide out replaces a slide back that has not ended yet (right after start).
+  tmr3->SetEnabled(false);
+  tmr1->SetEnabled(true);
+}
+
+void TForm1::tmr1Timer() {
+  SetLeft(Left() - 10);
+  if (Left() >= ScreenWidth - 270) return;
+  SetUiState(2);
+  MiniRect = {Left(), Top(), static_cast<int>(Left() + Image2->Width()),
+              static_cast<int>(Top() + 2 * Image2->Height())};
+  tmr1->SetEnabled(false);
+}
+
+// --- The mini panel's watch ---
+
+void TForm1::tmr2Timer() {
+  if (UiState == 2) {
+    const Point cursor = platform_.windows.CursorPos();
+    if (cursor.x < MiniRect.left || cursor.x > MiniRect.right || cursor.y < MiniRect.top ||
+        cursor.y > MiniRect.bottom) {
+      HideMiniPanel();
+    }
+  }
+  if (UiState != 2) return;
+  if (!MoveOriginTaken) {
+    MoveOrigin = {Left(), Top()};
+    MoveOriginTaken = 1;
+  }
+  if (Left() == MoveOrigin.x && Top() == MoveOrigin.y) return;
+  if (Left() < MoveOrigin.x) {  // dragged to the left
+    SetUiState(3);
+    OpenFullPanel();
+  }
+}
+
+// --- Sliding back ---
+
+void TForm1::HideMiniPanel() {
+  SetUiState(-1);
+  Image1->Hide();
+  Layout1->Show();
+  tmr1->SetEnabled(false);
+  tmr3->SetEnabled(true);
+}
+
+void TForm1::tmr3Timer() {
+  SetLeft(Left() + 10);
+  const double rest = ScreenWidth - Image1->Width() * 0.5;
+  if (!(Left() > rest)) return;
+  SetLeft(static_cast<int>(rest));
+  tmr3->SetEnabled(false);
+  debug_.Write(DebugFormat("timer..left=%d", Left()));
+  Image1->Show();
+  SetUiState(1);
+  debug_.Write("timer: show float window");
+  Layout1->Hide();
+  PanelOpen = false;
+}
+
+// --- The full panel ---
+
+void TForm1::OpenFullPanel() {
+  Layout1->Hide();
+  Layout2->Show();
+  SetLeft(Left() - 60);
+  MoveOriginTaken = 0;
+  // A slide still running would end in its own state and show the wrong panel.
+  tmr1->SetEnabled(false);
+  tmr3->SetEnabled(false);
+  SetUiState(3);
+}
+
+void TForm1::Image5Click() {
+  OpenFullPanel();
+  Image4->Show();
+  vxlytLayout4->SetPosition(113, 95);
+  vxlytLayout4->Show();
+}
+
+void TForm1::Image9Click() {
+  if (Image4->Visible()) {
+    Image4->Hide();
+    return;
+  }
+  Image4->Show();
+  vxlytLayout4->SetPosition(113, 95);
+  vxlytLayout4->Show();
+}
+
+void TForm1::tmr4Timer() {
+  if (UiState == 3 && !window_->IsForeground()) CloseFullPanel();
+}
+
+void TForm1::CloseFullPanel() {
+  SetUiState(-1);
+  Layout2->Hide();
+  Layout1->Show();
+  Image4->Hide();
+  tmr3->SetEnabled(true);
+}
+
+// --- Tray and second start ---
+
+void TForm1::OpenPanelFromOutside(bool with_card) {
+  window_->BringToForeground();
+  if (PanelOpen) return;
+  SetLeft(Left() - 300);
+  Image1->Hide();
+  Layout1->Hide();
+  Layout2->Show();
+  SetLeft(Left() - 60);
+  MoveOriginTaken = 0;
+  tmr1->SetEnabled(false);
+  tmr3->SetEnabled(false);
+  SetUiState(3);
+  if (with_card) {
+    Image4->Show();
+    vxlytLayout4->Show();
+  } else {
+    Image4->Hide();
+  }
+  PanelOpen = true;
+}
+
+void TForm1::TrayIcon1MouseDown(scene::MouseButton button) {
+  OpenPanelFromOutside(button == scene::MouseButton::Right);
+}
+
+void TForm1::ShowPanelRequest() { OpenPanelFromOutside(false); }
+
+}  // namespace tavimora
