@@ -1,0 +1,76 @@
+#include "online/launch_reports.h"
+
+#include <exception>
+#include <utility>
+
+#include "online/os_name.h"
+#include "online/percent_coding.h"
+#include "online/program_version.h"
+
+namespace tavimora {
+namespace {
+
+constexpr const char* kMissingText = "null";  // what the settings store reads for no value
+
+}  // namespace
+
+LaunchReports::LaunchReports(ConfigStore& config, DebugOutput& debug, HttpClient& http,
+                             GuidSource& guids, OsVersion& os_version,
+                             std::string base_address, HttpLimits limits)
+    : config_(config),
+      debug_(debug),
+      http_(http),
+      os_version_(os_version),
+      guid_text_(guids),
+      base_address_(std::move(base_address)),
+      limits_(limits) {}
+
+void LaunchReports::ReportLaunch() {
+  ReportEvent("active_today");
+  const std::string stored = config_.ReadCurrentVersion();
+  if (stored == kMissingText) {
+    debug_.Write("install for the first time");
+    ReportEvent("first_active");
+  } else if (stored != kProgramVersion) {
+    debug_.Write("just updated");
+    ReportEvent("active_update");
+  } else {
+    return;
+  }
+  // Stored whether or not the report arrived: a lost report is not sent again.
+  config_.WriteCurrentVersion(kProgramVersion);
+}
+
+void LaunchReports::ReportEvent(const std::string& event) {
+  // A settings error leaves from here on purpose: it is the caller's to show.
+  const std::string uid = GetOrCreateUid();
+  const char* os = OsName();
+  if (base_address_.empty()) return;
+  const std::string url = ReportUrl(event, uid, os);
+  debug_.Write("url:" + url);
+  try {
+    if (const auto body = http_.Get(url, limits_)) debug_.Write("response:" + *body);
+  } catch (const std::exception&) {
+    // A report that fails is lost; the start-up goes on.
+  }
+}
+
+std::string LaunchReports::ReportUrl(const std::string& event, const std::string& uid,
+                                     const char* os) const {
+  const std::string os_text = PercentEncode(os);
+  return base_address_ + "/data/collect/submit?an=zelpc&av=" + PercentEncode(kProgramVersion) +
+         "&mc=" + PercentEncode(event) + "&c=tavimapp&ic=" + PercentEncode(uid) +
+         "&cln=&clp=windows&clv=" + os_text + "&clm=" + os_text;
+}
+
+std::string LaunchReports::GetOrCreateUid() {
+  std::string uid = config_.ReadUid();
+  if (uid != kMissingText) return uid;
+  uid = NewGuidString();
+  config_.WriteUid(uid);
+  return uid;
+}
+
+const char* LaunchReports::OsName() { return OsNameFor(os_version_.Query()); }
+
+}  // namespace tavimora
