@@ -1,0 +1,21 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace tavimora::linux_platform {
+
+// Replaces the file at `path` with `contents` so that a reader, a crash or a full disk sees
+// either the old file or the new one, never a part of it: the contents go to a temporary
+// file in the same folder, reach the disk, and are renamed over the old file. Returns the
+// error of the step that failed; no temporary file is left behind then.
+std::error_code WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                                    mode_t mode);
+
+// The advice that goes after a failed save's reason in a message for a person.
+std::string_view AdviceFor(std::error_code error);
+
+}  // namespace tavimora::linux_platform

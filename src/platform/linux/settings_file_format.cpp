@@ -1,0 +1,211 @@
+#include "platform/linux/settings_file_format.h"
+
+#include <charconv>
+#include <limits>
+
+namespace tavimora::linux_platform {
+namespace {
+
+constexpr std::string_view kHeader =
+    "; Tavimora settings. Edit only while Tavimora is not running.\n";
+constexpr std::string_view kDwordPrefix = "dword:";
+constexpr std::string_view kExpandPrefix = "expand:";
+constexpr std::string_view kHexDigits = "0123456789abcdef";
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+void AppendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (IsControl(static_cast<unsigned char>(c))) {
+          const auto byte = static_cast<unsigned char>(c);
+          out += "\\x";
+          out += kHexDigits[byte >> 4];
+          out += kHexDigits[byte & 0xf];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+void AppendValue(std::string& out, const SettingsValue& value) {
+  switch (value.type) {
+    case ValueType::Dword:
+      out += kDwordPrefix;
+      out += std::to_string(value.integer);
+      break;
+    case ValueType::String: AppendQuoted(out, value.text); break;
+    case ValueType::ExpandString:
+      out += kExpandPrefix;
+      AppendQuoted(out, value.text);
+      break;
+  }
+}
+
+// Reads one line of the file, left to right.
+class LineReader {
+ public:
+  LineReader(std::string_view line, int number) : rest_(line), number_(number) {}
+
+  [[noreturn]] void Fail(const std::string& reason) const {
+    throw SettingsParseError(number_, reason);
+  }
+
+  bool Consume(std::string_view prefix) {
+    if (rest_.substr(0, prefix.size()) != prefix) return false;
+    rest_.remove_prefix(prefix.size());
+    return true;
+  }
+
+  std::string Quoted() {
+    if (!Consume("\"")) Fail("a quoted text was expected");
+    std::string text;
+    while (!rest_.empty()) {
+      const char c = Take();
+      if (c == '"') return text;
+      text += c == '\\' ? Escaped() : c;
+    }
+    Fail("a quoted text has no closing quote");
+  }
+
+  std::int32_t Dword() {
+    // Stored as the signed reading of the 32 bits; the unsigned spelling is accepted as well.
+    long long number = 0;
+    const auto [end, error] = std::from_chars(rest_.data(), rest_.data() + rest_.size(), number);
+    if (error != std::errc() || number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::uint32_t>::max()) {
+      Fail("a dword must be a whole number that fits in 32 bits");
+    }
+    rest_.remove_prefix(static_cast<std::size_t>(end - rest_.data()));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(number));
+  }
+
+  void ExpectEnd() {
+    while (!rest_.empty() && (rest_.front() == ' ' || rest_.front() == '\t')) rest_.remove_prefix(1);
+    if (!rest_.empty()) Fail("unexpected text after the value");
+  }
+
+ private:
+  char Take() {
+    const char c = rest_.front();
+    rest_.remove_prefix(1);
+    return c;
+  }
+
+  char Escaped() {
+    if (rest_.empty()) Fail("a backslash ends the line");
+    switch (const char c = Take()) {
+      case '"': case '\\': return c;
+      case 'n': return '\n';
+      case 'r': return '\r';
+      case 't': return '\t';
+      case 'x': {
+        unsigned value = 0;
+        if (rest_.size() < 2 || std::from_chars(rest_.data(), rest_.data() + 2, value, 16).ptr !=
+                                    rest_.data() + 2) {
+          Fail("\\x must be followed by two hexadecimal digits");
+        }
+        rest_.remove_prefix(2);
+        return static_cast<char>(value);
+      }
+      default: Fail(std::string("unknown escape \\") + c);
+    }
+  }
+
+  std::string_view rest_;
+  int number_;
+};
+
+SettingsValue ParseValue(LineReader& reader) {
+  SettingsValue value;
+  if (reader.Consume(kDwordPrefix)) {
+    value.integer = reader.Dword();
+  } else if (reader.Consume(kExpandPrefix)) {
+    value.type = ValueType::ExpandString;
+    value.text = reader.Quoted();
+  } else {
+    value.type = ValueType::String;
+    value.text = reader.Quoted();
+  }
+  reader.ExpectEnd();
+  return value;
+}
+
+std::string_view TrimEnd(std::string_view line) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
+    line.remove_suffix(1);
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string FormatSettings(const SettingsDocument& document) {
+  std::string out(kHeader);
+  for (const auto& [path, values] : document) {
+    out += "\n[" + path + "]\n";
+    for (const auto& [name, value] : values) {
+      AppendQuoted(out, name);
+      out += '=';
+      AppendValue(out, value);
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+SettingsDocument ParseSettings(std::string_view text) {
+  SettingsDocument document;
+  SettingsValues* section = nullptr;
+  int number = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = TrimEnd(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++number;
+    LineReader reader(line, number);
+
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[') {
+      if (line.back() != ']') reader.Fail("a section header must end with ]");
+      const std::string_view path = line.substr(1, line.size() - 2);
+      if (!IsValidKeyPath(path)) reader.Fail("the key path has an empty part");
+      section = &document[std::string(path)];
+      continue;
+    }
+    if (section == nullptr) reader.Fail("a value stands before the first [key] header");
+    std::string name = reader.Quoted();
+    if (!reader.Consume("=")) reader.Fail("= must follow the value name");
+    (*section)[std::move(name)] = ParseValue(reader);
+  }
+  return document;
+}
+
+bool IsValidKeyPath(std::string_view path) {
+  for (const char c : path) {
+    if (IsControl(static_cast<unsigned char>(c))) return false;
+  }
+  return !path.empty() && path.front() != '\\' && path.back() != '\\' &&
+         path.find("\\\\") == std::string_view::npos;
+}
+
+std::vector<std::string> KeyAndParents(const std::string& path) {
+  std::vector<std::string> paths;
+  for (std::size_t slash = path.find('\\'); slash != std::string::npos;
+       slash = path.find('\\', slash + 1)) {
+    paths.push_back(path.substr(0, slash));
+  }
+  paths.push_back(path);
+  return paths;
+}
+
+}  // namespace tavimora::linux_platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/settings_store.h"
+
+namespace tavimora::linux_platform {
+
+// The text of the settings file: one section per key, one typed value per line, close to a
+// registry export so that a person can read and mend it.
+//
+//   [Software\Example\Config]
+//   "pos"=dword:35
+//   "uid"="4F1C...\"quoted\"\\ and\nline breaks"
+//   "path"=expand:"%HOME%\\bin"
+//
+// Key paths are kept byte for byte (they hold UTF-8 Chinese text); value names and texts are
+// quoted with \" \\ \n \r \t and \xHH escapes.
+
+struct SettingsValue {
+  ValueType type = ValueType::Dword;
+  std::int32_t integer = 0;
+  std::string text;
+
+  bool operator==(const SettingsValue&) const = default;
+};
+using SettingsValues = std::map<std::string, SettingsValue>;
+using SettingsDocument = std::map<std::string, SettingsValues>;  // by key path
+
+class SettingsParseError : public std::runtime_error {
+ public:
+  SettingsParseError(int line, const std::string& reason)
+      : std::runtime_error("line " + std::to_string(line) + ": " + reason) {}
+};
+
+std::string FormatSettings(const SettingsDocument& document);
+// Throws SettingsParseError for text that is not a settings file.
+SettingsDocument ParseSettings(std::string_view text);
+
+// A key path is backslash-separated non-empty parts without control characters.
+bool IsValidKeyPath(std::string_view path);
+// "A", "A\B", "A\B\C" for "A\B\C": the key and every parent of it.
+std::vector<std::string> KeyAndParents(const std::string& path);
+
+}  // namespace tavimora::linux_platform

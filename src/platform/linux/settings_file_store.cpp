@@ -1,0 +1,173 @@
+#include "platform/linux/settings_file_store.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/linux/atomic_file.h"
+#include "platform/linux/read_file.h"
+#include "platform/linux/xdg_paths.h"
+
+namespace tavimora::linux_platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Far more than the few values the program keeps; a larger file is not ours.
+constexpr std::size_t kMaxSettingsSize = 1024 * 1024;
+constexpr mode_t kSettingsMode = 0600;
+
+class SettingsFileKey : public SettingsKey {
+ public:
+  SettingsFileKey(SettingsFileStore& store, SettingsDocument document, std::string path)
+      : store_(store), document_(std::move(document)), path_(std::move(path)) {}
+
+  bool ValueExists(const std::string& name) override { return Values().count(name) != 0; }
+
+  std::int32_t ReadInteger(const std::string& name) override {
+    return Find(name, ValueType::Dword).integer;
+  }
+
+  std::string ReadString(const std::string& name) override {
+    const SettingsValue& value = Find(name, ValueType::String);
+    return value.text;
+  }
+
+  void WriteInteger(const std::string& name, std::int32_t value) override {
+    Write(name, {ValueType::Dword, value, {}});
+  }
+
+  void WriteString(const std::string& name, const std::string& value) override {
+    Write(name, {ValueType::String, 0, value});
+  }
+
+ private:
+  SettingsValues& Values() { return document_[path_]; }
+
+  const SettingsValue& Find(const std::string& name, ValueType expected) {
+    const auto it = Values().find(name);
+    if (it == Values().end()) {
+      throw RegistryError("The value '" + name + "' does not exist in [" + path_ + "] of " +
+                          store_.FilePath().string() + ".");
+    }
+    // Texts are read alike whether or not they were marked for expansion.
+    const bool text_as_text =
+        expected == ValueType::String && it->second.type == ValueType::ExpandString;
+    if (it->second.type != expected && !text_as_text) {
+      throw RegistryError::WrongType(name, it->second.type, expected, store_.FilePath().string());
+    }
+    return it->second;
+  }
+
+  // The key keeps the old value when the file could not be replaced.
+  void Write(const std::string& name, SettingsValue value) {
+    SettingsDocument updated = document_;
+    updated[path_][name] = std::move(value);
+    store_.Save(updated);
+    document_ = std::move(updated);
+  }
+
+  SettingsFileStore& store_;
+  SettingsDocument document_;
+  std::string path_;
+};
+
+std::string TimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// settings.broken-<time>, with a counter when one of that second exists already.
+fs::path FreeAsideName(const fs::path& file) {
+  const std::string base = file.string() + ".broken-" + TimeStamp();
+  fs::path candidate = base;
+  struct stat info {};
+  for (int n = 2; ::lstat(candidate.c_str(), &info) == 0; ++n) {
+    candidate = base + "-" + std::to_string(n);
+  }
+  return candidate;
+}
+
+}  // namespace
+
+SettingsFileStore::SettingsFileStore(DebugOutput& debug)
+    : SettingsFileStore(ConfigHome() / "tavimora", debug) {}
+
+SettingsFileStore::SettingsFileStore(fs::path folder, DebugOutput& debug)
+    : folder_(std::move(folder)), file_(folder_ / "settings"), debug_(debug) {}
+
+std::unique_ptr<SettingsKey> SettingsFileStore::OpenKey(const std::string& path, bool create) {
+  if (!IsValidKeyPath(path)) return nullptr;
+  if (create) {
+    if (const std::error_code error = MakePrivateFolders(folder_)) {
+      debug_.Write("Could not create the settings folder " + folder_.string() + ": " +
+                   error.message());
+      return nullptr;
+    }
+  }
+  std::optional<SettingsDocument> document = Load();
+  if (!document) return nullptr;
+  if (document->count(path) == 0) {
+    if (!create) return nullptr;
+    for (const std::string& key : KeyAndParents(path)) (*document)[key];
+    try {
+      Save(*document);
+    } catch (const RegistryError& error) {
+      debug_.Write(error.what());
+      return nullptr;
+    }
+  }
+  return std::make_unique<SettingsFileKey>(*this, std::move(*document), path);
+}
+
+void SettingsFileStore::Save(const SettingsDocument& document) {
+  if (const std::error_code error =
+          WriteFileAtomically(file_, FormatSettings(document), kSettingsMode)) {
+    throw RegistryError("Could not save the settings to " + file_.string() + ": " +
+                        error.message() + ". " + std::string(AdviceFor(error)));
+  }
+}
+
+std::optional<SettingsDocument> SettingsFileStore::Load() {
+  std::string text;
+  const std::error_code error = ReadWholeFile(file_, kMaxSettingsSize, text);
+  if (error == std::errc::no_such_file_or_directory) return SettingsDocument{};
+  if (error == std::errc::file_too_large) {
+    if (!MoveAside("it is larger than any settings file")) return std::nullopt;
+    return SettingsDocument{};
+  }
+  if (error) {
+    debug_.Write("Could not read the settings from " + file_.string() + ": " + error.message() +
+                 ". Make sure the file can be read.");
+    return std::nullopt;
+  }
+  try {
+    return ParseSettings(text);
+  } catch (const SettingsParseError& parse_error) {
+    if (!MoveAside(parse_error.what())) return std::nullopt;
+    return SettingsDocument{};
+  }
+}
+
+bool SettingsFileStore::MoveAside(const std::string& reason) {
+  const fs::path aside = FreeAsideName(file_);
+  if (::rename(file_.c_str(), aside.c_str()) != 0) {
+    debug_.Write("The settings file " + file_.string() + " cannot be read (" + reason +
+                 ") and could not be moved aside: " + std::strerror(errno) +
+                 ". The settings stay unchanged until the file is mended or removed.");
+    return false;
+  }
+  debug_.Write("The settings file " + file_.string() + " cannot be read (" + reason +
+               "); it was moved to " + aside.string() +
+               " and Tavimora starts with its default settings.");
+  return true;
+}
+
+}  // namespace tavimora::linux_platform

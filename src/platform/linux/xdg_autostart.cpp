@@ -1,0 +1,69 @@
+#include "platform/linux/xdg_autostart.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/linux/atomic_file.h"
+#include "platform/linux/desktop_entry.h"
+#include "platform/linux/xdg_paths.h"
+
+namespace tavimora::linux_platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr mode_t kEntryMode = 0644;
+
+class AutostartFolder : public RunKey {
+ public:
+  AutostartFolder(fs::path entry, DebugOutput& debug) : entry_(std::move(entry)), debug_(debug) {}
+
+  // Failures do not reach the user, the way a refused registry write would not; the line
+  // tells a developer why the program does not start at login.
+  void SetEntry(const std::string& program_path) override {
+    if (const std::error_code error =
+            WriteFileAtomically(entry_, AutostartEntryFor(program_path), kEntryMode)) {
+      debug_.Write("Could not write the autostart entry " + entry_.string() + ": " +
+                   error.message() + ". " + std::string(AdviceFor(error)));
+    }
+  }
+
+  void DeleteEntry() override {
+    if (::unlink(entry_.c_str()) != 0 && errno != ENOENT) {
+      debug_.Write("Could not remove the autostart entry " + entry_.string() + ": " +
+                   std::strerror(errno));
+    }
+  }
+
+ private:
+  fs::path entry_;
+  DebugOutput& debug_;
+};
+
+}  // namespace
+
+XdgAutostart::XdgAutostart(DebugOutput& debug) : XdgAutostart(ConfigHome() / "autostart", debug) {}
+
+XdgAutostart::XdgAutostart(fs::path folder, DebugOutput& debug)
+    : folder_(std::move(folder)), debug_(debug) {}
+
+std::string XdgAutostart::ProgramPath() {
+  std::error_code error;
+  const fs::path path = fs::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : path.string();
+}
+
+std::unique_ptr<RunKey> XdgAutostart::OpenRunKey() {
+  std::error_code error = MakePrivateFolders(folder_);
+  if (!error && ::access(folder_.c_str(), W_OK | X_OK) != 0) error = {errno, std::generic_category()};
+  if (error) {
+    debug_.Write("Could not open the autostart folder " + folder_.string() + ": " +
+                 error.message());
+    return nullptr;
+  }
+  return std::make_unique<AutostartFolder>(EntryPath(), debug_);
+}
+
+}  // namespace tavimora::linux_platform
