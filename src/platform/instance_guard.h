@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+namespace tavimora {
+
+// Keeps one running instance per user: the first start holds a lock for the life of its
+// process, and any later start only asks that one to open its full panel, then ends.
+class InstanceGuard {
+ public:
+  virtual ~InstanceGuard() = default;
+
+  // True when no other instance of this user holds the lock; this one holds it from now on.
+  // When the lock cannot be taken at all the answer is true too: better two instances than
+  // none.
+  virtual bool TryBecomeFirst() = 0;
+
+  // Second instance: asks the first to open its full panel and returns once the first has
+  // handled the request, when nobody is listening yet, or after a bounded wait for a first
+  // instance that does not answer.
+  virtual void SendShowPanel() = 0;
+
+  // First instance: from now on calls `on_show_panel` on the user-interface thread for each
+  // request, and releases the sender only after it has returned.
+  virtual void Listen(std::function<void()> on_show_panel) = 0;
+};
+
+}  // namespace tavimora

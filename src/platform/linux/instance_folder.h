@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace tavimora::linux_platform {
+
+// Where the instance lock and the request socket of this user live: $XDG_RUNTIME_DIR/tavimora,
+// or /tmp/tavimora-<uid> when there is no runtime folder. The folder is not created here.
+std::filesystem::path InstanceFolder();
+
+struct InstancePaths {
+  std::filesystem::path lock_file;
+  std::filesystem::path socket;
+};
+
+// The lock file and the socket named after the instance name, inside `folder`.
+InstancePaths InstancePathsIn(const std::filesystem::path& folder, std::string_view name);
+
+}  // namespace tavimora::linux_platform

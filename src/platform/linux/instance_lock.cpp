@@ -1,0 +1,31 @@
+#include "platform/linux/instance_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cerrno>
+
+namespace tavimora::linux_platform {
+
+InstanceLock::Outcome InstanceLock::TryAcquire(const std::filesystem::path& file) {
+  fd_.Reset();
+  error_.clear();
+  UniqueFd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd) {
+    error_ = {errno, std::generic_category()};
+    return Outcome::kFailed;
+  }
+  int result;
+  do {
+    result = ::flock(fd.Get(), LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    if (errno == EWOULDBLOCK) return Outcome::kHeldElsewhere;
+    error_ = {errno, std::generic_category()};
+    return Outcome::kFailed;
+  }
+  fd_ = std::move(fd);
+  return Outcome::kAcquired;
+}
+
+}  // namespace tavimora::linux_platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <span>
+
+namespace tavimora::linux_platform {
+
+// What travels over the instance socket: the sender writes the message number (4 bytes, host
+// order: both ends run on this machine), the receiver answers with one byte once it has
+// handled the message, and both hang up.
+inline constexpr std::size_t kShowPanelRequestSize = 4;
+std::array<unsigned char, kShowPanelRequestSize> ShowPanelRequestBytes();
+bool IsShowPanelRequest(std::span<const unsigned char> bytes);
+inline constexpr unsigned char kShowPanelAnswer = 0;
+
+enum class ShowPanelDelivery {
+  kHandled,          // the first instance answered after handling it
+  kNobodyListening,  // no first instance, or one that does not take requests yet
+  kNoAnswer,         // connected, but no answer within the wait
+};
+
+// Sends the request to the socket at `socket` and waits at most `wait` for the answer, so that
+// a first instance that hangs cannot keep a second start from ending.
+ShowPanelDelivery SendShowPanelRequest(const std::filesystem::path& socket,
+                                       std::chrono::milliseconds wait);
+
+}  // namespace tavimora::linux_platform

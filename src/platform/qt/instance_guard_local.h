@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/instance_guard.h"
+#include "platform/linux/instance_folder.h"
+#include "platform/linux/instance_lock.h"
+
+namespace tavimora::qt_platform {
+
+class InstanceRequestListener;
+
+// The instance guard of one user on this machine: a file lock in the user's private runtime
+// folder marks the first instance, and a local socket beside it carries the show-panel
+// request from a later start. TryBecomeFirst and SendShowPanel need no Qt application;
+// Listen needs one, and its handler runs from that application's event loop.
+class LocalInstanceGuard : public InstanceGuard {
+ public:
+  // How long a second start waits for the first to answer before it ends all the same.
+  static constexpr std::chrono::milliseconds kDefaultAnswerWait{5000};
+
+  using Warn = std::function<void(const std::string& message)>;
+
+  // The folder of InstanceFolder(), the program's instance name, warnings to stderr.
+  LocalInstanceGuard();
+  LocalInstanceGuard(std::filesystem::path folder, std::chrono::milliseconds answer_wait,
+                     Warn warn);
+  ~LocalInstanceGuard() override;
+
+  bool TryBecomeFirst() override;
+  void SendShowPanel() override;
+  void Listen(std::function<void()> on_show_panel) override;
+
+  const linux_platform::InstancePaths& Paths() const { return paths_; }
+
+ private:
+  std::filesystem::path folder_;
+  linux_platform::InstancePaths paths_;
+  std::chrono::milliseconds answer_wait_;
+  Warn warn_;
+  linux_platform::InstanceLock lock_;
+  bool first_ = false;
+  std::unique_ptr<InstanceRequestListener> listener_;
+};
+
+}  // namespace tavimora::qt_platform
