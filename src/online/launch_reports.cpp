@@ -67,7 +67,9 @@ std::string LaunchReports::GetOrCreateUid() {
   std::string uid = config_.ReadUid();
   if (uid != kMissingText) return uid;
   uid = NewGuidString();
-  config_.WriteUid(uid);
+  // Without a GUID this report goes out without an identifier, but none is stored: an
+  // empty one would stay for good and make this installation look like every other.
+  if (!uid.empty()) config_.WriteUid(uid);
   return uid;
 }
 

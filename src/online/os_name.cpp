@@ -3,6 +3,8 @@
 namespace tavimora {
 
 const char* OsNameFor(OsVersionNumbers version) {
+  // A Linux kernel 6.1 is no Windows 7.
+  if (!version.windows) return "other";
   const int minor = version.minor;
   switch (version.major) {
     case 10:

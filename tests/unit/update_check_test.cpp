@@ -1,0 +1,220 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <json/json.h>
+
+#include "online/percent_coding.h"
+#include "online/update_check.h"
+#include "platform/sim/sim_platform.h"
+
+namespace tavimora {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+std::string Record(const std::string& version, const std::string& description = "\"desc\"",
+                   const std::string& url = "\"https://example.test/get\"") {
+  return "{\"newVersion\":" + version + ",\"newVersionDesc\":" + description +
+         ",\"newVersionUrl\":" + url + "}";
+}
+
+class UpdateCheckTest : public testing::Test {
+ protected:
+  // Runs one check against the given body; true when the box was shown.
+  bool BoxShownFor(const std::string& body) {
+    sim.prompt.asked.clear();
+    sim.http.answers = {body};
+    check.CheckForUpdate();
+    return !sim.prompt.asked.empty();
+  }
+
+  sim::SimPlatform sim;
+  UpdateCheck check{sim.http,   sim.guids,  sim.prompt,           sim.debug,
+                    sim.worker, "http://updates.test"};
+};
+
+TEST_F(UpdateCheckTest, RequestCarriesAFreshGuid) {
+  check.CheckForUpdate();
+  check.CheckForUpdate();
+  EXPECT_THAT(sim.http.requests,
+              ElementsAre("http://updates.test/pc/lastVersion?rd=00000001-0000-0000-0000-000000000000",
+                          "http://updates.test/pc/lastVersion?rd=00000002-0000-0000-0000-000000000000"));
+}
+
+TEST_F(UpdateCheckTest, WithoutGuidTheRequestGoesOutWithAnEmptyValue) {
+  sim.guids.fails = true;
+  check.CheckForUpdate();
+  EXPECT_THAT(sim.http.requests, ElementsAre("http://updates.test/pc/lastVersion?rd="));
+}
+
+TEST_F(UpdateCheckTest, OnlyAVersionGreaterAsBytesThan20ShowsTheBox) {
+  const std::pair<const char*, bool> cases[] = {
+      {"2.1", true},   {"2.0.1", true}, {"2.00", true}, {"3", true},
+      {"\xC3\xA9", true},  // bytes compare unsigned
+      {"2.0", false},  {"2", false},    {"1.9", false}, {"10.0", false}, {"", false},
+  };
+  for (const auto& [version, shown] : cases) {
+    SCOPED_TRACE(version);
+    sim.debug.lines.clear();
+    EXPECT_EQ(BoxShownFor(Record("\"" + std::string(version) + "\"")), shown);
+    EXPECT_THAT(sim.debug.lines, ElementsAre(version)) << "the version is logged as it came";
+  }
+}
+
+TEST_F(UpdateCheckTest, MembersReadAsTextOrSpoilTheRecord) {
+  struct Case {
+    const char* name;
+    std::string body;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"boolean version reads as true", Record("true"), true},
+      {"boolean false reads as false, also above 2.0", Record("false"), true},
+      {"number version", Record("2.1"), false},
+      {"integer version", Record("3"), false},
+      {"array version", Record("[\"3\"]"), false},
+      {"object version", Record("{}"), false},
+      {"number address stops the box", Record("\"3\"", "\"d\"", "5"), false},
+      {"array address stops the box", Record("\"3\"", "\"d\"", "[]"), false},
+      {"object description", Record("\"3\"", "{}"), false},
+      {"null members read as empty", Record("\"3\"", "null", "null"), true},
+      {"missing members read as empty", "{\"newVersion\":\"3\"}", true},
+      {"null root", "null", false},
+      {"array root", "[\"3\"]", false},
+      {"string root", "\"3\"", false},
+      {"not json", "<html>3</html>", false},
+      {"empty body", "", false},
+      {"comments", "// latest\n{/* v */\"newVersion\":\"3\" // new\n}", true},
+      {"deep nesting", std::string(5000, '[') + std::string(5000, ']'), false},
+      {"deep member", "{\"newVersion\":" + std::string(5000, '[') + std::string(5000, ']') + "}",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BoxShownFor(c.body), c.shown);
+  }
+}
+
+TEST_F(UpdateCheckTest, NullRootLogsAnEmptyVersion) {
+  BoxShownFor("null");
+  EXPECT_THAT(sim.debug.lines, ElementsAre(""));
+}
+
+TEST_F(UpdateCheckTest, BoxShowsTheDescriptionHoweverTheServerWroteIt) {
+  const char* descriptions[] = {
+      "\"%E6%9B%B4%E6%96%B0\"",
+      "\"\\u66f4\\u65b0\"",
+      "\"更新\"",
+  };
+  for (const char* description : descriptions) {
+    SCOPED_TRACE(description);
+    ASSERT_TRUE(BoxShownFor(Record("\"2.1\"", description)));
+    EXPECT_THAT(sim.prompt.asked, ElementsAre("版本更新|更新"));
+  }
+}
+
+TEST(PercentDecodeTest, EscapesBecomeBytesAndEverythingElseStays) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"%E6%9B%B4%E6%96%B0", "更新"},
+      {"a%2Bb", "a+b"},
+      {"a%2bb", "a+b"},
+      {"a+b", "a+b"},
+      {"100%", "100%"},
+      {"x%4", "x%4"},
+      {"%zz", "%zz"},
+      {"%4g1", "%4g1"},
+      {"ab%00cd", "ab"},
+      {"%%41", "%A"},
+      {"", ""},
+  };
+  for (const auto& [received, shown] : cases) {
+    EXPECT_EQ(PercentDecode(received), shown) << received;
+  }
+}
+
+TEST_F(UpdateCheckTest, YesOpensOnlyWebAddresses) {
+  sim.prompt.answer_yes = true;
+  const std::pair<const char*, bool> cases[] = {
+      {"http://example.test/download", true},
+      {"https://example.test/", true},
+      {"HTTPS://example.test", true},
+      {"https://example.test/a b", true},
+      {"", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"calc.exe", false},
+      {"/usr/bin/xterm", false},
+      {"http://", false},
+      {"http:///path", false},
+      {"//example.test/x", false},
+      {" http://example.test", false},
+      {"http://example.test/\nrm -rf", false},
+      {"ftp://example.test/", false},
+  };
+  for (const auto& [address, opened] : cases) {
+    SCOPED_TRACE(address);
+    sim.prompt.opened.clear();
+    Json::Value text(address);
+    ASSERT_TRUE(BoxShownFor(Record("\"2.1\"", "\"d\"", text.toStyledString())));
+    if (opened) {
+      EXPECT_THAT(sim.prompt.opened, ElementsAre(address));
+    } else {
+      EXPECT_THAT(sim.prompt.opened, IsEmpty());
+    }
+  }
+}
+
+TEST_F(UpdateCheckTest, NoOpensNothing) {
+  sim.prompt.answer_yes = false;
+  ASSERT_TRUE(BoxShownFor(Record("\"2.1\"")));
+  EXPECT_THAT(sim.prompt.opened, IsEmpty());
+}
+
+TEST_F(UpdateCheckTest, FailedRequestShowsNothing) {
+  check.CheckForUpdate();  // no answer queued: the request fails
+  EXPECT_THAT(sim.prompt.asked, IsEmpty());
+  EXPECT_THAT(sim.debug.lines, IsEmpty());
+}
+
+TEST_F(UpdateCheckTest, WithoutAddressNoRequestIsMade) {
+  UpdateCheck offline{sim.http, sim.guids, sim.prompt, sim.debug, sim.worker, ""};
+  offline.StartOnce();
+  EXPECT_THAT(sim.http.requests, IsEmpty());
+}
+
+TEST_F(UpdateCheckTest, SecondStartStartsNoSecondCheck) {
+  sim.http.answers = {Record("\"2.1\""), Record("\"2.1\"")};
+  check.StartOnce();
+  check.StartOnce();
+  EXPECT_EQ(sim.worker.started, 1);
+  EXPECT_EQ(sim.http.requests.size(), 1u);
+  EXPECT_EQ(sim.prompt.asked.size(), 1u);
+}
+
+// Keeps the job to run it later, as a thread that starts late would.
+class DeferredWorker : public Worker {
+ public:
+  void Start(std::function<void()> job) override { jobs.push_back(std::move(job)); }
+  std::vector<std::function<void()>> jobs;
+};
+
+TEST_F(UpdateCheckTest, StartedCheckOutlivesItsStarter) {
+  DeferredWorker worker;
+  auto starter = std::make_unique<UpdateCheck>(sim.http, sim.guids, sim.prompt, sim.debug,
+                                               worker, "http://updates.test");
+  starter->StartOnce();
+  starter.reset();
+  sim.http.answers = {Record("\"2.1\"")};
+  ASSERT_EQ(worker.jobs.size(), 1u);
+  worker.jobs.front()();
+  EXPECT_EQ(sim.prompt.asked.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tavimora
