@@ -84,8 +84,12 @@ std::span<std::uint16_t> Curve(unsigned short* values, int size) {
 }  // namespace
 
 struct X11DisplayGamma::Connection {
-  Display* display;
+  explicit Connection(Display* opened) : display(opened) {}
   ~Connection() { XCloseDisplay(display); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  Display* display;
 };
 
 X11DisplayGamma::X11DisplayGamma(DebugOutput& debug) {
@@ -111,7 +115,7 @@ X11DisplayGamma::X11DisplayGamma(DebugOutput& debug) {
     XCloseDisplay(display);
     return;
   }
-  connection_ = std::make_unique<Connection>(Connection{display});
+  connection_ = std::make_unique<Connection>(display);
 }
 
 X11DisplayGamma::~X11DisplayGamma() = default;

@@ -1,0 +1,122 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "filter/gamma_table.h"
+#include "linux/temp_folder.h"
+#include "platform/linux/runtime_ramp_keeper.h"
+#include "platform/sim/sim_debug_output.h"
+
+namespace tavimora::linux_platform {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing_support::ReadText;
+using testing_support::ScopedEnv;
+using testing_support::TempFolder;
+using testing_support::WriteText;
+
+class RuntimeRampKeeperTest : public ::testing::Test {
+ protected:
+  fs::path Folder() const { return temp.Path() / "tavimora"; }
+
+  TempFolder temp;
+  sim::SimDebugOutput debug;
+  RuntimeRampKeeper keeper{Folder(), debug};
+  GammaRamp captured = FilterRamp(IdentityRamp(), 37);
+};
+
+TEST_F(RuntimeRampKeeperTest, KeepsTheRampForTheNextStart) {
+  EXPECT_EQ(keeper.Load(), std::nullopt);
+  keeper.Save(captured);
+  RuntimeRampKeeper next_start(Folder(), debug);
+  EXPECT_EQ(next_start.Load(), captured);
+  keeper.Save(IdentityRamp());
+  EXPECT_EQ(next_start.Load(), IdentityRamp());
+
+  struct stat info {};
+  ASSERT_EQ(::stat(Folder().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_THAT(testing_support::FileNamesIn(Folder()), ElementsAre("captured-ramp"));
+  EXPECT_TRUE(debug.lines.empty());
+}
+
+TEST_F(RuntimeRampKeeperTest, ForeignOrDamagedFilesAreNotTrusted) {
+  const std::string good = RuntimeRampKeeper::Encode(captured);
+  std::string other_magic = good;
+  other_magic[0] = 'X';
+  std::string other_version = good;
+  other_version[8] = 2;
+  fs::create_directories(Folder());
+  for (const std::string& bytes :
+       {std::string(), good.substr(0, good.size() - 1), good + '\0', other_magic, other_version,
+        std::string(good.size(), '\0')}) {
+    WriteText(keeper.FilePath(), bytes);
+    EXPECT_EQ(keeper.Load(), std::nullopt) << bytes.size() << " bytes";
+  }
+  WriteText(keeper.FilePath(), good);
+  EXPECT_EQ(keeper.Load(), captured);
+}
+
+TEST_F(RuntimeRampKeeperTest, TheFileIsLittleEndianWithAHeader) {
+  const std::string bytes = RuntimeRampKeeper::Encode(captured);
+  ASSERT_EQ(bytes.size(), 10u + 1536u);
+  EXPECT_EQ(bytes.substr(0, 8), std::string("TVMRAMP\0", 8));
+  EXPECT_EQ(bytes[8], 1);
+  EXPECT_EQ(bytes[9], 0);
+  const auto word_at = [&](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[10 + 2 * i]) |
+                                 static_cast<unsigned char>(bytes[11 + 2 * i]) << 8);
+  };
+  EXPECT_EQ(word_at(255), captured.red[255]);
+  EXPECT_EQ(word_at(256 + 100), captured.green[100]);
+  EXPECT_EQ(word_at(767), captured.blue[255]);
+}
+
+TEST_F(RuntimeRampKeeperTest, AFolderPlantedBySomebodyElseIsRefused) {
+  // In /tmp another user could create our folder first, or a symlink to a folder of theirs.
+  const fs::path elsewhere = temp.Path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_directory_symlink(elsewhere, Folder());
+  keeper.Save(captured);
+  EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written through the link";
+  WriteText(elsewhere / "captured-ramp", RuntimeRampKeeper::Encode(captured));
+  EXPECT_EQ(keeper.Load(), std::nullopt);
+  EXPECT_THAT(debug.lines, ElementsAre(HasSubstr("Could not keep the captured gamma ramp")));
+
+  if (::getuid() == 0) {
+    fs::remove(Folder());
+    fs::create_directory(Folder());
+    ASSERT_EQ(::chown(Folder().c_str(), 4242, 4242), 0);
+    WriteText(keeper.FilePath(), RuntimeRampKeeper::Encode(captured));
+    EXPECT_EQ(keeper.Load(), std::nullopt) << "a folder of another user";
+  }
+}
+
+TEST_F(RuntimeRampKeeperTest, AnOpenFolderOfOurOwnIsClosedToOthers) {
+  fs::create_directory(Folder());
+  ::chmod(Folder().c_str(), 0755);
+  keeper.Save(captured);
+  struct stat info {};
+  ASSERT_EQ(::stat(Folder().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(keeper.Load(), captured);
+}
+
+TEST(RuntimeRampKeeperLocation, UsesTheSessionsRuntimeFolder) {
+  TempFolder temp;
+  sim::SimDebugOutput debug;
+  {
+    ScopedEnv runtime("XDG_RUNTIME_DIR", temp.Path().string());
+    EXPECT_EQ(RuntimeRampKeeper(debug).FilePath(), temp.Path() / "tavimora" / "captured-ramp");
+  }
+  ScopedEnv no_runtime("XDG_RUNTIME_DIR", std::nullopt);
+  EXPECT_EQ(RuntimeRampKeeper(debug).FilePath(),
+            fs::path("/tmp/tavimora-" + std::to_string(::getuid())) / "captured-ramp");
+}
+
+}  // namespace
+}  // namespace tavimora::linux_platform

@@ -1,0 +1,252 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include "linux/temp_folder.h"
+#include "platform/linux/settings_file_store.h"
+#include "platform/linux/xdg_autostart.h"
+#include "platform/sim/sim_debug_output.h"
+#include "settings/config_store.h"
+#include "settings/run_entry.h"
+
+namespace tavimora::linux_platform {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+using testing_support::FileNamesIn;
+using testing_support::ReadText;
+using testing_support::ScopedEnv;
+using testing_support::TempFolder;
+using testing_support::WriteText;
+
+constexpr const char* kSection = "[Software\\应用程序向导生成的本地应用程序\\Tavimora\\Config]";
+
+mode_t PermissionsOf(const fs::path& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 0777;
+}
+
+class SettingsFileStoreTest : public ::testing::Test {
+ protected:
+  fs::path Folder() const { return temp.Path() / "config" / "tavimora"; }
+  fs::path File() const { return Folder() / "settings"; }
+
+  TempFolder temp;
+  sim::SimDebugOutput debug;
+  SettingsFileStore store{Folder(), debug};
+  XdgAutostart autostart{temp.Path() / "autostart", debug};
+  RunEntry run_entry{autostart, debug};
+  ConfigStore config{store, debug, run_entry};
+};
+
+TEST_F(SettingsFileStoreTest, ValuesSurviveTheStoreAndAreReadableInTheFile) {
+  EXPECT_EQ(config.ReadPos(), 20);
+  config.WritePos(35);
+  config.WriteCurrentVersion("2.0");
+  config.WriteUid("4F1C0D2E-AAAA-BBBB-CCCC-0123456789AB");
+
+  sim::SimDebugOutput later_debug;
+  SettingsFileStore later{Folder(), later_debug};
+  ConfigStore later_config{later, later_debug, run_entry};
+  EXPECT_EQ(later_config.ReadPos(), 35);
+  EXPECT_EQ(later_config.ReadCurrentVersion(), "2.0");
+  EXPECT_EQ(later_config.ReadUid(), "4F1C0D2E-AAAA-BBBB-CCCC-0123456789AB");
+
+  const std::string text = ReadText(File());
+  EXPECT_THAT(text, HasSubstr(std::string(kSection) + "\n\"currentversion\"=\"2.0\"\n"));
+  EXPECT_THAT(text, HasSubstr("\"pos\"=dword:35\n"));
+  EXPECT_THAT(text, HasSubstr("[Software\\应用程序向导生成的本地应用程序]\n"))
+      << "parents are created with the key";
+  EXPECT_EQ(PermissionsOf(File()), 0600u);
+  EXPECT_EQ(PermissionsOf(Folder()), 0700u);
+}
+
+TEST_F(SettingsFileStoreTest, ReadsEveryTypeAsTheRegistryDoes) {
+  fs::create_directories(Folder());
+  WriteText(File(), std::string(kSection) +
+                        "\n\"pos\"=dword:-5\n\"uid\"=expand:\"%HOME%\\\\x\"\n\"text\"=\"a\\\"b\\nc\"\n");
+  const auto key = store.OpenKey(kConfigKey, false);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->ReadInteger("pos"), -5);
+  EXPECT_EQ(key->ReadString("uid"), "%HOME%\\x") << "expandable text is read unexpanded";
+  EXPECT_EQ(key->ReadString("text"), "a\"b\nc");
+  EXPECT_FALSE(key->ValueExists("autorun"));
+
+  const auto expect_error = [&](auto read, const std::string& message) {
+    try {
+      read();
+      ADD_FAILURE() << "no error for: " << message;
+    } catch (const RegistryError& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  };
+  expect_error([&] { key->ReadInteger("text"); },
+               "Invalid data type for 'text': it is stored as REG_SZ but must be REG_DWORD. "
+               "Correct or delete the value in " + File().string() + ".");
+  expect_error([&] { key->ReadInteger("uid"); },
+               "Invalid data type for 'uid': it is stored as REG_EXPAND_SZ but must be REG_DWORD. "
+               "Correct or delete the value in " + File().string() + ".");
+  expect_error([&] { key->ReadString("pos"); },
+               "Invalid data type for 'pos': it is stored as REG_DWORD but must be REG_SZ. "
+               "Correct or delete the value in " + File().string() + ".");
+  expect_error([&] { key->ReadString("missing"); },
+               "The value 'missing' does not exist in [" + std::string(kConfigKey) + "] of " +
+                   File().string() + ".");
+}
+
+TEST_F(SettingsFileStoreTest, APosStoredAsTextFailsTheReaderWithTheFileNamed) {
+  fs::create_directories(Folder());
+  WriteText(File(), std::string(kSection) + "\n\"pos\"=\"35\"\n");
+  try {
+    config.ReadPos();
+    FAIL() << "a text pos was read as a number";
+  } catch (const RegistryError& error) {
+    EXPECT_THAT(error.what(), HasSubstr(File().string()));
+  }
+}
+
+TEST_F(SettingsFileStoreTest, KeysExistOnlyOnceCreated) {
+  EXPECT_EQ(store.OpenKey(kConfigKey, false), nullptr);
+  EXPECT_FALSE(fs::exists(Folder())) << "looking must not create anything";
+  ASSERT_TRUE(store.OpenKey(kConfigKey, true));
+  EXPECT_TRUE(store.OpenKey(kConfigKey, false)) << "a read creates the key for good";
+  EXPECT_TRUE(store.OpenKey("Software", false)) << "and its parents";
+  EXPECT_EQ(store.OpenKey("Software\\\\Broken", true), nullptr);
+}
+
+TEST_F(SettingsFileStoreTest, NothingIsCachedBetweenOpens) {
+  config.WritePos(35);
+  // Another process (or a person) changes the file between two accesses.
+  WriteText(File(), std::string(kSection) + "\n\"pos\"=dword:77\n");
+  EXPECT_EQ(config.ReadPos(), 77);
+}
+
+TEST_F(SettingsFileStoreTest, WritesReplaceTheFileAndLeaveNoTemporaryFiles) {
+  config.WritePos(35);
+  // A second name for the file as it is now: writing into it in place would change both.
+  fs::create_hard_link(File(), temp.Path() / "before");
+  config.WritePos(40);
+  config.WriteUid("X");
+  EXPECT_THAT(ReadText(temp.Path() / "before"), HasSubstr("\"pos\"=dword:35\n"));
+  EXPECT_THAT(ReadText(File()), HasSubstr("\"pos\"=dword:40\n"));
+  EXPECT_THAT(FileNamesIn(Folder()), ElementsAre("settings"));
+}
+
+// A disk that fills up in the middle of a save: the file size limit makes write() fail the
+// same way, also for root.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int);
+};
+
+TEST_F(SettingsFileStoreTest, AFailedSaveKeepsTheOldFileAndSaysWhatToDo) {
+  config.WritePos(35);
+  const std::string before = ReadText(File());
+  {
+    FileSizeLimit limit(before.size() + 16);
+    try {
+      config.WriteUid(std::string(4096, 'u'));
+      FAIL() << "the failed save went unnoticed";
+    } catch (const RegistryError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "Could not save the settings to " + File().string() +
+                    ": File too large. Free some space and try again.");
+    }
+  }
+  EXPECT_EQ(ReadText(File()), before);
+  EXPECT_THAT(FileNamesIn(Folder()), ElementsAre("settings"));
+  const auto key = store.OpenKey(kConfigKey, false);
+  ASSERT_TRUE(key);
+  EXPECT_FALSE(key->ValueExists("uid"));
+}
+
+TEST_F(SettingsFileStoreTest, AFileThatCannotBeParsedIsMovedAsideNotOverwritten) {
+  fs::create_directories(Folder());
+  const std::string broken = std::string(kSection) + "\npos = 35\n";
+  WriteText(File(), broken);
+
+  EXPECT_EQ(config.ReadPos(), 20) << "the store goes on as on a new installation";
+  config.WritePos(50);
+
+  const auto names = FileNamesIn(Folder());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_THAT(names[0], StartsWith("settings"));
+  EXPECT_THAT(names[1], StartsWith("settings.broken-"));
+  EXPECT_EQ(ReadText(Folder() / names[1]), broken);
+  EXPECT_EQ(config.ReadPos(), 50);
+  ASSERT_FALSE(debug.lines.empty());
+  EXPECT_THAT(debug.lines[0], HasSubstr("line 2: a quoted text was expected"));
+  EXPECT_THAT(debug.lines[0], HasSubstr("moved to " + (Folder() / names[1]).string()));
+}
+
+TEST_F(SettingsFileStoreTest, TwoBrokenFilesInOneSecondAreBothKept) {
+  fs::create_directories(Folder());
+  WriteText(File(), "first broken");
+  EXPECT_EQ(config.ReadPos(), 20);
+  WriteText(File(), "second broken");
+  EXPECT_EQ(config.ReadPos(), 20);
+  EXPECT_EQ(FileNamesIn(Folder()).size(), 3u) << "unless the clock turned a second in between";
+}
+
+TEST_F(SettingsFileStoreTest, AnOversizedFileIsMovedAside) {
+  fs::create_directories(Folder());
+  WriteText(File(), std::string(kSection) + "\n" + std::string(2 * 1024 * 1024, ';') + "\n");
+  EXPECT_EQ(config.ReadPos(), 20);
+  EXPECT_EQ(FileNamesIn(Folder()).size(), 2u);
+}
+
+TEST_F(SettingsFileStoreTest, UnreachableFilesCloseTheKeyWithoutTouchingThem) {
+  // The settings file is a folder: it cannot be read, and must not be moved aside either.
+  fs::create_directories(File());
+  EXPECT_EQ(store.OpenKey(kConfigKey, true), nullptr);
+  EXPECT_THAT(FileNamesIn(Folder()), ElementsAre("settings"));
+  EXPECT_THAT(debug.lines, ElementsAre(HasSubstr("Could not read the settings from")));
+
+  // A folder that cannot be created (a file stands in its way, which stops root too).
+  WriteText(temp.Path() / "blocker", "");
+  sim::SimDebugOutput blocked_debug;
+  SettingsFileStore blocked{temp.Path() / "blocker" / "tavimora", blocked_debug};
+  ConfigStore blocked_config{blocked, blocked_debug, run_entry};
+  EXPECT_EQ(blocked_config.ReadPos(), 20);
+  blocked_config.WritePos(35);  // skipped quietly, as a key that cannot be opened
+  EXPECT_THAT(blocked_debug.lines, ElementsAre(HasSubstr("Could not create the settings folder"),
+                                               HasSubstr("Could not create the settings folder")));
+}
+
+TEST(SettingsFileStoreLocation, FollowsXdgConfigHome) {
+  TempFolder temp;
+  ScopedEnv config_home("XDG_CONFIG_HOME", temp.Path().string());
+  sim::SimDebugOutput debug;
+  SettingsFileStore store(debug);
+  EXPECT_EQ(store.FilePath(), temp.Path() / "tavimora" / "settings");
+
+  ScopedEnv relative("XDG_CONFIG_HOME", std::string("relative/path"));
+  ScopedEnv home("HOME", temp.Path().string());
+  EXPECT_EQ(SettingsFileStore(debug).FilePath(), temp.Path() / ".config" / "tavimora" / "settings")
+      << "a relative XDG_CONFIG_HOME is ignored";
+}
+
+}  // namespace
+}  // namespace tavimora::linux_platform

@@ -1,0 +1,162 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "linux/temp_folder.h"
+#include "platform/linux/desktop_entry.h"
+#include "platform/linux/xdg_autostart.h"
+#include "platform/sim/sim_debug_output.h"
+#include "settings/run_entry.h"
+
+namespace tavimora::linux_platform {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using testing_support::ReadText;
+using testing_support::ScopedEnv;
+using testing_support::TempFolder;
+using testing_support::WriteText;
+
+// Reads an Exec value back the way a desktop does: first the string escapes of the file
+// format, then the argument quoting, then %% for a percent sign.
+std::vector<std::string> ExecArguments(const std::string& value) {
+  std::string unescaped;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      unescaped += value[i];
+      continue;
+    }
+    const char next = value[++i];
+    unescaped += next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+  }
+  std::vector<std::string> arguments;
+  std::string current;
+  bool quoted = false;
+  bool any = false;
+  for (std::size_t i = 0; i < unescaped.size(); ++i) {
+    const char c = unescaped[i];
+    if (quoted && c == '\\' && i + 1 < unescaped.size() &&
+        std::string_view("\"`$\\").find(unescaped[i + 1]) != std::string_view::npos) {
+      current += unescaped[++i];
+    } else if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (c == ' ' && !quoted) {
+      if (any) arguments.push_back(std::exchange(current, {}));
+      any = false;
+    } else {
+      current += c;
+      any = true;
+    }
+  }
+  if (any) arguments.push_back(current);
+  for (std::string& argument : arguments) {
+    std::string plain;
+    for (std::size_t i = 0; i < argument.size(); ++i) {
+      plain += argument[i];
+      if (argument[i] == '%' && i + 1 < argument.size() && argument[i + 1] == '%') ++i;
+    }
+    argument = plain;
+  }
+  return arguments;
+}
+
+std::string KeyValue(const std::string& entry, const std::string& key) {
+  std::istringstream lines(entry);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  }
+  return "<missing>";
+}
+
+class XdgAutostartTest : public ::testing::Test {
+ protected:
+  fs::path Folder() const { return temp.Path() / "config" / "autostart"; }
+
+  TempFolder temp;
+  sim::SimDebugOutput debug;
+  XdgAutostart autostart{Folder(), debug};
+};
+
+TEST_F(XdgAutostartTest, AnyProgramPathSurvivesTheExecLine) {
+  for (const std::string path : {
+           "/opt/tavimora/bin/tavimora",
+           "/home/li lei/my apps/tavimora",
+           "/home/a\"b/say 'hi'/tavimora",
+           "/srv/$HOME/`id`/tavimora",
+           "/srv/100% sure/%f %U/tavimora",
+           "/srv/back\\slash\\\\double/tavimora",
+           "/srv/tab\there/new\nline/tavimora",
+           "/home/用户/程序/tavimora",
+       }) {
+    const auto key = autostart.OpenRunKey();
+    ASSERT_TRUE(key);
+    key->SetEntry(path);
+    const std::string entry = ReadText(autostart.EntryPath());
+    EXPECT_THAT(ExecArguments(KeyValue(entry, "Exec")), ElementsAre(path)) << entry;
+    EXPECT_EQ(entry.find('\t'), std::string::npos) << "a tab or line break would end the value";
+    EXPECT_EQ(std::count(entry.begin(), entry.end(), '\n'), 10);
+  }
+}
+
+TEST_F(XdgAutostartTest, TheEntryStartsAGraphicalProgramAfterThePanel) {
+  autostart.OpenRunKey()->SetEntry("/opt/tavimora/bin/tavimora");
+  const std::string entry = ReadText(autostart.EntryPath());
+  EXPECT_EQ(KeyValue(entry, "Type"), "Application");
+  EXPECT_EQ(KeyValue(entry, "Name"), "Tavimora");
+  EXPECT_EQ(KeyValue(entry, "Exec"), "\"/opt/tavimora/bin/tavimora\"");
+  EXPECT_EQ(KeyValue(entry, "Terminal"), "false");
+  EXPECT_EQ(KeyValue(entry, "X-GNOME-Autostart-enabled"), "true");
+  EXPECT_EQ(KeyValue(entry, "X-GNOME-Autostart-Delay"), "5");
+  EXPECT_THAT(entry, HasSubstr("\n[Desktop Entry]\n"));
+  EXPECT_EQ(entry.find("[Desktop Entry]"), entry.find('['));
+}
+
+TEST_F(XdgAutostartTest, RemovingTheEntryTwiceIsNoError) {
+  autostart.OpenRunKey()->SetEntry("/opt/tavimora/bin/tavimora");
+  ASSERT_TRUE(fs::exists(autostart.EntryPath()));
+  autostart.OpenRunKey()->DeleteEntry();
+  EXPECT_FALSE(fs::exists(autostart.EntryPath()));
+  autostart.OpenRunKey()->DeleteEntry();
+  EXPECT_THAT(debug.lines, IsEmpty());
+  EXPECT_THAT(testing_support::FileNamesIn(Folder()), IsEmpty()) << "no temporary files either";
+}
+
+TEST_F(XdgAutostartTest, AFolderThatCannotBeMadeClosesTheRunKey) {
+  WriteText(temp.Path() / "blocker", "");
+  XdgAutostart blocked(temp.Path() / "blocker" / "autostart", debug);
+  EXPECT_EQ(blocked.OpenRunKey(), nullptr);
+
+  RunEntry run_entry(blocked, debug);
+  debug.lines.clear();
+  run_entry.AddRunEntry();
+  EXPECT_THAT(debug.lines, ElementsAre(blocked.ProgramPath(),
+                                       HasSubstr("Could not open the autostart folder")))
+      << "the path is logged, ERROR_SUCCESS is not";
+}
+
+TEST_F(XdgAutostartTest, TheRunEntryStartsThisVeryProgram) {
+  const std::string path = autostart.ProgramPath();
+  EXPECT_EQ(fs::path(path), fs::canonical("/proc/self/exe"));
+  RunEntry run_entry(autostart, debug);
+  run_entry.AddRunEntry();
+  EXPECT_THAT(debug.lines, ElementsAre(path, "ERROR_SUCCESS"));
+  EXPECT_THAT(ExecArguments(KeyValue(ReadText(autostart.EntryPath()), "Exec")), ElementsAre(path));
+  run_entry.RemoveRunEntry();
+  EXPECT_FALSE(fs::exists(autostart.EntryPath()));
+}
+
+TEST(XdgAutostartLocation, FollowsXdgConfigHome) {
+  TempFolder temp;
+  ScopedEnv config_home("XDG_CONFIG_HOME", temp.Path().string());
+  sim::SimDebugOutput debug;
+  EXPECT_EQ(XdgAutostart(debug).EntryPath(), temp.Path() / "autostart" / "tavimora.desktop");
+}
+
+}  // namespace
+}  // namespace tavimora::linux_platform
