@@ -25,10 +25,12 @@ void TForm1::TrackBar1Change() {
 
 void TForm1::dxScene1MouseUp(scene::MouseButton, int x, int y) {
   if (UiState != 3) return;
-  const auto left = static_cast<std::int32_t>(TrackBar1->X() + Image3->X());
-  const auto top = static_cast<std::int32_t>(TrackBar1->Y() + Image3->Y());
-  const auto right = static_cast<std::int32_t>(left + TrackBar1->Width());
-  const auto bottom = static_cast<std::int32_t>(top + TrackBar1->Height());
+  // Sums of stored single-precision values, taken at full precision before truncation: the
+  // dial's width is a hair under 163, so the right edge is 276.
+  const auto left = static_cast<std::int32_t>(double{TrackBar1->X()} + Image3->X());
+  const auto top = static_cast<std::int32_t>(double{TrackBar1->Y()} + Image3->Y());
+  const auto right = static_cast<std::int32_t>(left + double{TrackBar1->Width()});
+  const auto bottom = static_cast<std::int32_t>(top + double{TrackBar1->Height()});
   if (!(left < x && x < right && top < y && y < bottom)) return;
   debug_.Write(DebugFormat("Click(%d,%d) rect(%d,%d,%d,%d)", x, y, left, top, right, bottom));
   const std::int32_t level = DialToLevel(static_cast<std::int32_t>(TrackBar1->Value()));

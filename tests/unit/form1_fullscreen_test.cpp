@@ -1,0 +1,78 @@
+#include "filter/gamma_table.h"
+#include "form1_fixture.h"
+
+namespace tavimora {
+namespace {
+
+TEST_F(Form1Test, AFullScreenWindowInFrontHidesTheBallUntilItLeaves) {
+  struct Case {
+    ForegroundWindow window;
+    bool hides;
+  };
+  const Case cases[] = {
+      {{false, "Player", {0, 0, 1920, 1080}}, true},
+      {{false, "Player", {-5, -5, 1925, 1085}}, true},
+      {{false, "workerw", {0, 0, 1920, 1080}}, true},
+      {{false, "Player", {1, 0, 1920, 1080}}, false},
+      {{false, "Player", {0, 0, 1920, 1079}}, false},
+      {{false, "WorkerW", {0, 0, 1920, 1080}}, false},
+      {{true, "Desktop", {0, 0, 1920, 1080}}, false},
+  };
+  Start();
+  for (const Case& c : cases) {
+    sim.windows.ActivateOther(c.window);
+    Advance(500);
+    EXPECT_EQ(form->Visible(), !c.hides) << c.window.class_name << " " << c.window.rect.left;
+    sim.windows.other_foreground.reset();
+    Advance(500);
+    EXPECT_TRUE(form->Visible());
+  }
+}
+
+TEST_F(Form1Test, ComingBackRunsTheShowSequenceAgainAndRaisesTheWindow) {
+  SavePos(20);
+  Start();
+  sim.windows.ActivateOther({false, "Game", {0, 0, 1920, 1080}});
+  Advance(500);
+  ASSERT_FALSE(form->Visible());
+  TakeLines();
+  const int raises = Window1().raises;
+  sim.windows.other_foreground.reset();
+  Advance(500);
+  EXPECT_TRUE(form->Visible());
+  EXPECT_THAT(TakeLines(), testing::Contains("formshow..degree:20"));
+  EXPECT_EQ(Window1().raises, raises + 1);
+  EXPECT_TRUE(form2->window->IsVisible()) << "the level display is left alone";
+}
+
+TEST_F(Form1Test, TheStartSwitchMaintainsTheLoginEntryAndTheStoredChoice) {
+  Start();
+  ASSERT_TRUE(sim.autostart.entry) << "no stored choice: the entry is added at start";
+  form->ShowPanelRequest();
+  form->Image9Click();  // the card with the switch
+  Click(*form->vxswtchSwitch7);
+  EXPECT_FALSE(sim.autostart.entry);
+  EXPECT_EQ(Config()["autorun"].integer, 0);
+  EXPECT_THAT(sim.debug.lines, testing::Contains("DeleteRun"));
+  Click(*form->vxswtchSwitch7);
+  EXPECT_EQ(sim.autostart.entry, sim.autostart.program_path);
+  EXPECT_EQ(Config()["autorun"].integer, 1);
+
+  sim.autostart.open_fails = true;
+  Click(*form->vxswtchSwitch7);
+  EXPECT_EQ(Config()["autorun"].integer, 0) << "stored even when the entry cannot change";
+}
+
+TEST_F(Form1Test, TheExitTextRestoresTheCapturedRampAndEndsWithStatusZero) {
+  SavePos(80);
+  Start();
+  Advance(100);  // in the middle of the fade-in
+  form->ShowPanelRequest();
+  form->Image9Click();
+  Click(*form->vxtxtText10);
+  EXPECT_EQ(sim.gamma.ramp, IdentityRamp());
+  EXPECT_EQ(sim.process.exit_status, 0);
+}
+
+}  // namespace
+}  // namespace tavimora

@@ -1,0 +1,255 @@
+#include "form1_fixture.h"
+
+namespace tavimora {
+namespace {
+
+using testing::ElementsAre;
+
+class PanelMotionTest : public Form1Test {
+ protected:
+  void SetUp() override {
+    SavePos(20);
+    Start();
+    FinishFadeIn();
+    TakeLines();
+  }
+  // Which of the ball and the two panels are seen.
+  std::string Seen() {
+    std::string seen;
+    if (form->Image1->Visible()) seen += "ball ";
+    if (form->Layout1->Visible()) seen += "mini ";
+    if (form->Layout2->Visible()) seen += "full ";
+    if (form->Image4->Visible() && form->Layout2->Visible()) seen += "card ";
+    return seen;
+  }
+  void MoveCursorTo(int x, int y) { sim.windows.cursor = {x, y}; }
+  void ClickElsewhere() { sim.windows.ActivateOther({false, "Other", {0, 0, 100, 100}}); }
+};
+
+TEST_F(PanelMotionTest, HoverSlidesTheMiniPanelOutIn25TicksAndLeavingSlidesItBackIn26) {
+  form->dxScene1->MouseMove(10, 100);
+  EXPECT_EQ(form->UiState, -1);
+  EXPECT_EQ(Seen(), "mini ");
+  MoveCursorTo(1700, 300);
+  Advance(240);
+  EXPECT_EQ(form->UiState, -1);
+  Advance(10);
+  EXPECT_EQ(form->UiState, 2);
+  EXPECT_EQ(Left(), 1640);
+  EXPECT_EQ(form->MiniRect, (Rect{1640, 270, 1931, 467}));
+
+  MoveCursorTo(1639, 300);  // one pixel left of the rectangle
+  Advance(10);
+  EXPECT_EQ(form->UiState, -1);
+  Advance(250);
+  EXPECT_EQ(form->UiState, -1);
+  EXPECT_EQ(Left(), 1890);
+  Advance(10);  // the 26th tick reaches 1900 and is pulled back
+  EXPECT_EQ(Left(), 1890);
+  EXPECT_EQ(form->UiState, 1);
+  EXPECT_EQ(Seen(), "ball ");
+  EXPECT_THAT(TakeLines(), ElementsAre("timer..left=1890", "timer: show float window"));
+}
+
+TEST_F(PanelMotionTest, TheCursorOnAnEdgeOfTheMiniRectKeepsThePanelOut) {
+  SlideMiniPanelOut();
+  for (const Point p : {Point{1640, 270}, Point{1931, 467}, Point{1640, 467}, Point{1700, 270}}) {
+    MoveCursorTo(p.x, p.y);
+    Advance(50);
+    EXPECT_EQ(form->UiState, 2) << p.x << "," << p.y;
+  }
+  for (const Point p : {Point{1700, 269}, Point{1700, 468}}) {
+    SetUp();
+    SlideMiniPanelOut();
+    MoveCursorTo(p.x, p.y);
+    Advance(10);
+    EXPECT_EQ(form->UiState, -1) << p.x << "," << p.y;
+  }
+}
+
+TEST_F(PanelMotionTest, DraggingTheMiniPanelLeftOpensTheFullPanelOtherDragsDoNot) {
+  SlideMiniPanelOut();
+  MoveCursorTo(1700, 300);
+  Advance(10);  // the position is taken as the origin
+  Window1().Move(1640, 200);  // up
+  Advance(10);
+  Window1().Move(1650, 200);  // right
+  Advance(10);
+  EXPECT_EQ(form->UiState, 2);
+  Window1().Move(1639, 200);  // one pixel left of the origin
+  Advance(10);
+  EXPECT_EQ(form->UiState, 3);
+  EXPECT_EQ(Left(), 1579);
+  EXPECT_EQ(Seen(), "full ") << "a drag opens the panel without the card";
+}
+
+TEST_F(PanelMotionTest, ClickingTheBallOpensTheFullPanelWithTheCardAndLosingFocusClosesIt) {
+  SlideMiniPanelOut();
+  Click(*form->Image5);
+  EXPECT_EQ(form->UiState, 3);
+  EXPECT_EQ(Left(), 1580);
+  EXPECT_EQ(Seen(), "full card ");
+  EXPECT_EQ(form->vxlytLayout4->X(), 113);
+  EXPECT_TRUE(form->vxlytLayout4->Visible());
+
+  Click(*form->Image9);
+  EXPECT_EQ(Seen(), "full ");
+  Click(*form->Image9);
+  EXPECT_EQ(Seen(), "full card ");
+
+  Window1().BringToForeground();
+  Advance(100);
+  EXPECT_EQ(form->UiState, 3) << "open while in front";
+  ClickElsewhere();
+  Advance(20);
+  EXPECT_EQ(form->UiState, -1);
+  EXPECT_EQ(Seen(), "mini ");
+  Advance(310);
+  EXPECT_EQ(form->UiState, -1);
+  Advance(10);  // the 32nd tick back from 1580 ends the slide
+  EXPECT_EQ(form->UiState, 1);
+  EXPECT_EQ(Left(), 1890);
+}
+
+TEST_F(PanelMotionTest, TrayPressesOpenThePanelOnceAndBringItForward) {
+  struct Case {
+    scene::MouseButton button;
+    const char* seen;
+  };
+  for (const Case c : {Case{scene::MouseButton::Left, "full "},
+                       Case{scene::MouseButton::Right, "full card "},
+                       Case{scene::MouseButton::Middle, "full "}}) {
+    SetUp();
+    ClickElsewhere();
+    sim.windows.tray->OnMouseDown(c.button);
+    EXPECT_TRUE(Window1().IsForeground());
+    EXPECT_EQ(form->UiState, 3);
+    EXPECT_EQ(Left(), 1530);
+    EXPECT_EQ(Seen(), c.seen);
+    EXPECT_TRUE(form->PanelOpen);
+    sim.windows.tray->OnMouseDown(c.button);
+    EXPECT_EQ(Left(), 1530) << "a second press only brings the window forward";
+  }
+  // Clicking elsewhere closes it; it slides back in 37 ticks.
+  ClickElsewhere();
+  Advance(20 + 360);
+  EXPECT_EQ(form->UiState, -1);
+  Advance(10);
+  EXPECT_EQ(Left(), 1890);
+  EXPECT_FALSE(form->PanelOpen);
+}
+
+TEST_F(PanelMotionTest, ATrayPressOverAPanelOpenedByTheBallMovesItAgain) {
+  SlideMiniPanelOut();
+  Click(*form->Image5);
+  form->TrayIcon1MouseDown(scene::MouseButton::Left);
+  EXPECT_EQ(Left(), 1580 - 360);
+  EXPECT_EQ(Seen(), "full ");
+}
+
+TEST_F(PanelMotionTest, ASecondStartOpensThePanelWithoutTheCard) {
+  form->HandleShowPanelMessage();
+  EXPECT_EQ(form->UiState, 3);
+  EXPECT_EQ(Seen(), "full ");
+  EXPECT_TRUE(Window1().IsForeground());
+}
+
+// Events that arrive during a slide never leave both panels, or nothing, on screen.
+TEST_F(PanelMotionTest, OpeningsDuringASlideEndTheSlide) {
+  form->dxScene1->MouseMove(10, 100);
+  Advance(50);  // sliding out
+  form->ShowPanelRequest();
+  Advance(500);
+  EXPECT_EQ(form->UiState, 3);
+  EXPECT_EQ(Seen(), "full ");
+
+  // Until the window is back at rest the panel counts as open: a press only brings it
+  // forward, and the slide ends at the ball.
+  ClickElsewhere();
+  Advance(100);
+  form->TrayIcon1MouseDown(scene::MouseButton::Right);
+  Advance(500);
+  EXPECT_EQ(form->UiState, 1);
+  EXPECT_EQ(Seen(), "ball ");
+
+  // A panel opened by a drag is not one opened from outside: a press during its slide back
+  // opens it again.
+  SlideMiniPanelOut();
+  Click(*form->Image5);
+  ClickElsewhere();
+  Advance(100);
+  form->TrayIcon1MouseDown(scene::MouseButton::Right);
+  Advance(500);
+  EXPECT_EQ(form->UiState, 3);
+  EXPECT_EQ(Seen(), "full card ");
+}
+
+TEST_F(PanelMotionTest, AHoverBeforeTheFirstSlideBackAfterStartSlidesOutCleanly) {
+  sim::SimPlatform platform;
+  TForm1 f(platform.platform);
+  f.Show();
+  platform.windows.cursor = {1700, 300};
+  f.dxScene1->MouseMove(10, 100);
+  platform.clock.Advance(250);
+  EXPECT_EQ(f.UiState, 2);
+  EXPECT_EQ(f.GetWindow().Left(), 1640);
+  EXPECT_TRUE(f.Layout1->Visible());
+  EXPECT_FALSE(f.Image1->Visible());
+}
+
+TEST_F(PanelMotionTest, MouseMovesStartNothingOutsideTheRestingState) {
+  SlideMiniPanelOut();
+  form->dxScene1->MouseMove(100, 100);
+  EXPECT_EQ(form->UiState, 2);
+  Click(*form->Image5);
+  form->dxScene1->MouseMove(100, 100);
+  EXPECT_EQ(form->UiState, 3);
+}
+
+// At rest only the 500 ms full-screen check wakes the program.
+TEST_F(PanelMotionTest, AtRestTheProgramWakesTwiceASecond) {
+  const auto before = sim.clock.Wakeups();
+  Advance(10000);
+  EXPECT_EQ(sim.clock.Wakeups() - before, 20);
+}
+
+// Letting the watch timers sleep outside their states changes nothing that can be seen.
+TEST(IdleTimers, ParkingThemChangesNoOutcome) {
+  auto run = [](bool park) {
+    sim::SimPlatform p;
+    TForm1 f(p.platform);
+    f.park_idle_timers = park;
+    auto form2 = CreateForm2(p.windows);
+    f.AttachForm2(*form2);
+    f.Show();
+    std::vector<std::string> trace;
+    // What is seen, each change once: a sleeping timer starts its interval when it wakes, so
+    // the moments may shift by a tick, but never what happens or where it ends.
+    auto note = [&] {
+      std::string seen = std::to_string(f.UiState) + (f.Layout1->Visible() ? "m" : "") +
+                         (f.Layout2->Visible() ? "f" : "") + (f.Image1->Visible() ? "b" : "");
+      if (trace.empty() || trace.back() != seen) trace.push_back(seen);
+    };
+    auto step = [&](int ms) {
+      p.clock.Advance(ms);
+      note();
+    };
+    step(1000);
+    p.windows.cursor = {1700, 300};
+    f.dxScene1->MouseMove(10, 100);
+    for (int i = 0; i < 10; ++i) step(50);
+    p.windows.cursor = {1600, 300};
+    for (int i = 0; i < 10; ++i) step(50);
+    f.TrayIcon1MouseDown(scene::MouseButton::Left);
+    for (int i = 0; i < 4; ++i) step(50);
+    p.windows.ActivateOther({false, "Other", {0, 0, 10, 10}});
+    for (int i = 0; i < 12; ++i) step(50);
+    trace.push_back("left " + std::to_string(f.GetWindow().Left()));
+    trace.insert(trace.end(), p.debug.lines.begin(), p.debug.lines.end());
+    return trace;
+  };
+  EXPECT_EQ(run(true), run(false));
+}
+
+}  // namespace
+}  // namespace tavimora

@@ -1,0 +1,102 @@
+#include "filter/gamma_table.h"
+#include "form1_fixture.h"
+
+namespace tavimora {
+namespace {
+
+using testing::ElementsAre;
+
+TEST_F(Form1Test, FirstStartLogsTheSequenceInOrder) {
+  sim.settings.keys.clear();
+  Start();
+  EXPECT_THAT(TakeLines(),
+              ElementsAre("FormCreate Left=1890", "show float window",
+                          "LoadPercent pos not exist!!!", "formcreate..degree:20",
+                          "formcreate..LoadPercent:20", "LoadPercent pos not exist!!!",
+                          "formshow..degree:20", "temp:20.000000", "temp1:54.000000", "value:-81",
+                          "GetRegAutoRun autorun not exist!!!", sim.autostart.program_path,
+                          "ERROR_SUCCESS"));
+  EXPECT_EQ(form->TrackBar1->Value(), -81);
+  EXPECT_EQ(form->ProgressBar1->Value(), -81);
+  EXPECT_TRUE(form->vxswtchSwitch7->Checked());
+  EXPECT_EQ(form->FirstShowDone, 1);
+  EXPECT_FALSE(form->SuppressDialChange);
+
+  // Once the loop runs: the slide back that rests the ball, then the fade-in to 20.
+  Advance(20);
+  EXPECT_THAT(TakeLines(), ElementsAre("timer..left=1890", "timer: show float window",
+                                       "LoadPercent pos not exist!!!", "degree:20"));
+  EXPECT_EQ(Left(), 1890);
+  EXPECT_EQ(Top(), 270);
+}
+
+TEST_F(Form1Test, WindowIsPlacedAtTheRightEdgeOfAnyScreen) {
+  struct Case {
+    int width, height, left, top;
+  };
+  for (const Case c : {Case{1920, 1080, 1890, 270}, Case{1366, 768, 1336, 192},
+                       Case{1680, 1050, 1650, 262}}) {
+    sim::SimPlatform platform;
+    platform.windows.screen_width = c.width;
+    platform.windows.screen_height = c.height;
+    TForm1 form(platform.platform);
+    EXPECT_EQ(form.GetWindow().Left(), c.left) << c.width;
+    EXPECT_EQ(form.GetWindow().Top(), c.top) << c.height;
+    EXPECT_EQ(form.Image1->Y(), 82);
+    EXPECT_EQ(form.Layout1->X(), 0);
+    EXPECT_EQ(form.Layout2->Y(), 0);
+    EXPECT_EQ(form.vxlytLayout4->X(), 113);
+  }
+}
+
+TEST_F(Form1Test, SavedLevelPlacesTheDialAtTheFirstShowWithoutApplyingIt) {
+  struct Case {
+    std::int32_t level, dial;
+    const char* text;
+  };
+  for (const Case c : {Case{0, -135, "0%"}, Case{20, -81, "20%"}, Case{51, 2, "51%"},
+                       Case{100, 135, "100%"}}) {
+    sim::SimPlatform platform;
+    platform.settings.keys[kConfigKey]["pos"] = {ValueType::Dword, c.level, {}};
+    TForm1 form(platform.platform);
+    auto form2 = CreateForm2(platform.platform.windows);
+    form.AttachForm2(*form2);
+    form.Show();
+    EXPECT_EQ(form.TrackBar1->Value(), c.dial) << c.level;
+    EXPECT_EQ(form.Percent, c.level) << "the dial's own reading is not taken at start";
+    EXPECT_EQ(form.vxtxtText1->GetText(), c.text);
+    EXPECT_FALSE(form2->Image1->Visible()) << "no level display at start";
+    EXPECT_TRUE(platform.gamma.uploads.empty());
+  }
+}
+
+TEST_F(Form1Test, ALaterShowPutsTheDialBackAndRunsItsChangeHandling) {
+  SavePos(40);
+  Start();
+  FinishFadeIn();
+  form->TrackBar1->SetValue(100);  // moved, not saved
+  form->Hide();
+  TakeLines();
+  const auto uploads = sim.gamma.uploads.size();
+  form->Show();
+  EXPECT_EQ(form->TrackBar1->Value(), -27);
+  EXPECT_EQ(form->Percent, 40);
+  EXPECT_TRUE(form2->Image1->Visible());
+  EXPECT_EQ(sim.gamma.uploads.size(), uploads + 1);
+  EXPECT_EQ(sim.gamma.ramp, FilterRamp(IdentityRamp(), 40));
+  EXPECT_THAT(TakeLines(), testing::Not(testing::Contains("GetRegAutoRun:1")))
+      << "the one-time part runs once";
+}
+
+TEST_F(Form1Test, AnErrorInFormCreateIsShownAndSkipsTheRest) {
+  Config()["pos"] = {ValueType::String, 0, "35"};
+  Start();
+  ASSERT_FALSE(sim.errors.shown.empty());
+  EXPECT_THAT(sim.errors.shown[0], testing::HasSubstr("'pos'"));
+  EXPECT_FALSE(form->FilterOnTimer->Enabled()) << "the fade-in was never started";
+  EXPECT_TRUE(form->Filter().Built()) << "the steps before the failing one ran";
+  EXPECT_TRUE(form->Visible()) << "the window is shown all the same";
+}
+
+}  // namespace
+}  // namespace tavimora
