@@ -1,0 +1,25 @@
+#include "platform/qt/qt_tray_icon.h"
+
+namespace tavimora::qt {
+
+std::optional<scene::MouseButton> QtTrayIcon::ButtonFor(
+    QSystemTrayIcon::ActivationReason reason) {
+  switch (reason) {
+    case QSystemTrayIcon::Trigger: return scene::MouseButton::Left;
+    case QSystemTrayIcon::Context: return scene::MouseButton::Right;
+    case QSystemTrayIcon::MiddleClick: return scene::MouseButton::Middle;
+    default: return std::nullopt;  // a double click's second press, or unknown
+  }
+}
+
+QtTrayIcon::QtTrayIcon(const QIcon& icon, const QString& tooltip) : icon_(icon) {
+  icon_.setToolTip(tooltip);
+  QObject::connect(&icon_, &QSystemTrayIcon::activated,
+                   [this](QSystemTrayIcon::ActivationReason reason) {
+                     const auto button = ButtonFor(reason);
+                     if (button && OnMouseDown) OnMouseDown(*button);
+                   });
+  icon_.show();
+}
+
+}  // namespace tavimora::qt

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSystemTrayIcon>
+#include <optional>
+
+#include "platform/tray_icon.h"
+
+namespace tavimora::qt {
+
+// The notification-area icon: the tray picture, a tooltip and no menu. A press of the left,
+// right or middle button is reported; the second press of a double click is not.
+class QtTrayIcon : public TrayIcon {
+ public:
+  QtTrayIcon(const QIcon& icon, const QString& tooltip);
+
+  // The button that an activation of the icon stands for; none for a double click.
+  static std::optional<scene::MouseButton> ButtonFor(QSystemTrayIcon::ActivationReason reason);
+
+  QSystemTrayIcon& Icon() { return icon_; }
+
+ private:
+  QSystemTrayIcon icon_;
+};
+
+}  // namespace tavimora::qt

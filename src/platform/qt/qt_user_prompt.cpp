@@ -1,0 +1,46 @@
+#include "platform/qt/qt_user_prompt.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QThread>
+#include <QUrl>
+#include <future>
+#include <memory>
+
+namespace tavimora::qt {
+
+bool QtUserPrompt::AskYesNo(const std::string& title, const std::string& text) {
+  auto answer = std::make_shared<std::promise<bool>>();
+  std::future<bool> future = answer->get_future();
+  auto show = [answer, title, text] {
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromStdString(title),
+                                QString::fromStdString(text),
+                                QMessageBox::Yes | QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [answer, box](int) {
+      answer->set_value(box->clickedButton() == box->button(QMessageBox::Yes));
+    });
+    box->show();  // not modal: the ball and its timers go on while the question waits
+  };
+  if (QThread::currentThread() == qApp->thread()) {
+    show();
+    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+  } else {
+    QMetaObject::invokeMethod(qApp, show, Qt::QueuedConnection);
+  }
+  return future.get();
+}
+
+void QtUserPrompt::OpenUrl(const std::string& url) {
+  // The address goes to the desktop's URL handler as one argument, never through a shell.
+  QMetaObject::invokeMethod(
+      qApp, [address = QUrl(QString::fromStdString(url), QUrl::StrictMode)] {
+        QDesktopServices::openUrl(address);
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace tavimora::qt

@@ -1,0 +1,64 @@
+#include "platform/qt/qt_window.h"
+
+#include <QApplication>
+
+#include "platform/qt/x11_desktop.h"
+
+namespace tavimora::qt {
+
+namespace {
+
+Qt::WindowFlags FlagsFor(const WindowOptions& options) {
+  // A tool window has no taskbar entry.
+  Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
+  if (options.stay_on_top) flags |= Qt::WindowStaysOnTopHint;
+  if (options.transparent_for_input) {
+    flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+  }
+  return flags;
+}
+
+}  // namespace
+
+QtWindow::QtWindow(scene::Scene& scene, const WindowOptions& options, X11Desktop* desktop)
+    : widget_(std::make_unique<SceneWidget>(scene, FlagsFor(options))),
+      desktop_(desktop),
+      width_(options.width),
+      height_(options.height) {
+  widget_->setWindowTitle(QString::fromStdString(options.title));
+  widget_->setFixedSize(width_, height_);
+  // A position set before the first show is taken as given, not placed by the window manager.
+  widget_->move(position_);
+  widget_->move_by = [this](QPoint delta) {
+    Move(position_.x() + delta.x(), position_.y() + delta.y());
+  };
+  widget_->has_compositor = [this] { return !desktop_ || desktop_->HasCompositor(); };
+}
+
+QtWindow::~QtWindow() = default;
+
+void QtWindow::Move(int left, int top) {
+  position_ = QPoint(left, top);
+  widget_->move(position_);
+}
+
+bool QtWindow::IsVisible() const { return widget_->isVisible(); }
+
+void QtWindow::Show() { widget_->show(); }
+
+void QtWindow::Hide() { widget_->hide(); }
+
+void QtWindow::Raise() { widget_->raise(); }
+
+void QtWindow::BringToForeground() {
+  widget_->raise();
+  widget_->activateWindow();
+  if (desktop_ && widget_->isVisible()) desktop_->RequestActivation(widget_->winId());
+}
+
+bool QtWindow::IsForeground() const {
+  if (desktop_) return widget_->isVisible() && desktop_->IsActive(widget_->winId());
+  return widget_->isActiveWindow();
+}
+
+}  // namespace tavimora::qt

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/qt/scene_widget.h"
+#include "platform/window.h"
+
+namespace tavimora::qt {
+
+class X11Desktop;
+
+// A scene in a frameless, per-pixel translucent top-level window without a taskbar entry.
+class QtWindow : public Window {
+ public:
+  // `desktop` may be null (no X display); it must outlive the window.
+  QtWindow(scene::Scene& scene, const WindowOptions& options, X11Desktop* desktop);
+  ~QtWindow() override;
+
+  int Left() const override { return position_.x(); }
+  int Top() const override { return position_.y(); }
+  void Move(int left, int top) override;
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  bool IsVisible() const override;
+  void Show() override;
+  void Hide() override;
+  void Raise() override;
+  void BringToForeground() override;
+  bool IsForeground() const override;
+
+  SceneWidget& Widget() { return *widget_; }
+
+ private:
+  std::unique_ptr<SceneWidget> widget_;
+  X11Desktop* desktop_;
+  // The position last asked for. The window system confirms moves later; a slide that reads
+  // Left back every 10 ms must see its own last step, not a stale confirmation.
+  QPoint position_;
+  int width_, height_;
+};
+
+}  // namespace tavimora::qt

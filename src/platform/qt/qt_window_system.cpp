@@ -1,0 +1,71 @@
+#include "platform/qt/qt_window_system.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+
+#include "platform/qt/picture_cache.h"
+#include "platform/qt/qt_tray_icon.h"
+#include "platform/qt/qt_window.h"
+#include "platform/qt/x11_desktop.h"
+
+namespace tavimora::qt {
+
+namespace {
+
+QRect PrimaryScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry() : QRect();
+}
+
+// The tray picture at the sizes panels ask for, from 16 x 16 up to HiDPI ones.
+QIcon TrayIconPicture(const std::string& asset) {
+  PictureCache pictures;
+  QIcon icon;
+  for (int side : {16, 22, 24, 32, 48, 64}) {
+    const QImage& image = pictures.Get(QString::fromStdString(asset), QSize(side, side));
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  }
+  return icon;
+}
+
+}  // namespace
+
+QtWindowSystem::QtWindowSystem() {
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) desktop_ = X11Desktop::Connect();
+}
+
+QtWindowSystem::~QtWindowSystem() = default;
+
+std::unique_ptr<Window> QtWindowSystem::CreateWindow(scene::Scene& scene,
+                                                     const WindowOptions& options) {
+  return std::make_unique<QtWindow>(scene, options, desktop_.get());
+}
+
+int QtWindowSystem::ScreenWidth() { return PrimaryScreen().width(); }
+
+int QtWindowSystem::ScreenHeight() { return PrimaryScreen().height(); }
+
+Rect QtWindowSystem::DesktopRect() {
+  const QRect r = PrimaryScreen();
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+Point QtWindowSystem::CursorPos() {
+  const QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
+std::optional<ForegroundWindow> QtWindowSystem::Foreground() {
+  if (!desktop_) return std::nullopt;
+  return desktop_->Foreground();
+}
+
+std::unique_ptr<TrayIcon> QtWindowSystem::CreateTrayIcon(const std::string& asset,
+                                                         const std::string& tooltip) {
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
+  return std::make_unique<QtTrayIcon>(TrayIconPicture(asset), QString::fromStdString(tooltip));
+}
+
+}  // namespace tavimora::qt

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/window.h"
+
+namespace tavimora::qt {
+
+class X11Desktop;
+
+// Windows, screen, cursor, foreground and tray icon of a Qt desktop. Needs a QApplication.
+class QtWindowSystem : public WindowSystem {
+ public:
+  QtWindowSystem();
+  ~QtWindowSystem() override;
+
+  std::unique_ptr<Window> CreateWindow(scene::Scene& scene,
+                                       const WindowOptions& options) override;
+  int ScreenWidth() override;
+  int ScreenHeight() override;
+  Rect DesktopRect() override;
+  Point CursorPos() override;
+  std::optional<ForegroundWindow> Foreground() override;
+  std::unique_ptr<TrayIcon> CreateTrayIcon(const std::string& asset,
+                                           const std::string& tooltip) override;
+
+ private:
+  std::unique_ptr<X11Desktop> desktop_;  // null without an X display
+};
+
+}  // namespace tavimora::qt

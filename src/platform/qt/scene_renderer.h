@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <vector>
+
+#include "platform/qt/picture_cache.h"
+#include "scene/scene.h"
+
+class QPainter;
+
+namespace tavimora::qt {
+
+// The dial's thumb and the bar's moving highlight, as the window's style book draws them.
+inline constexpr char kThumbAsset[] = "thumb";
+inline constexpr int kHighlightPeriodMs = 4000;
+
+// Draws a scene with QPainter: only shown elements, siblings in order, children over their
+// parent. Keeps the rendered artwork between repaints.
+class SceneRenderer {
+ public:
+  // `highlight_ms` is how long the progress bars' highlight has been sweeping.
+  void Paint(QPainter& painter, scene::Scene& scene, qint64 highlight_ms = 0);
+
+  // The whole scene on a transparent image of its size times `device_pixel_ratio`.
+  QImage Render(scene::Scene& scene, double device_pixel_ratio = 1, qint64 highlight_ms = 0);
+
+ private:
+  void PaintElement(QPainter& painter, const scene::Element& element);
+  void PaintImage(QPainter& painter, const scene::Image& image);
+  void PaintText(QPainter& painter, const scene::Text& text);
+  void PaintTrackBar(QPainter& painter, const scene::TrackBar& bar);
+  void PaintProgressBar(QPainter& painter, const scene::ProgressBar& bar);
+  void PaintRectangle(QPainter& painter, const scene::Rectangle& rectangle);
+  void PaintPicture(QPainter& painter, const QString& asset, const QRectF& box);
+
+  PictureCache pictures_;
+  QHash<quint64, QImage> thumb_glows_;  // by the thumb's device pixel size, w << 32 | h
+  double device_pixel_ratio_ = 1;
+  qint64 highlight_ms_ = 0;
+};
+
+// Where a picture of `picture_size` goes in `box`: scaled down to fit with its proportions
+// kept, never enlarged, centred.
+QRectF FitPicture(QSizeF picture_size, const QRectF& box);
+
+// The boxes, in scene coordinates, of the progress bars that are shown now: the only parts
+// of a scene that move without a change of the scene.
+std::vector<QRectF> ShownProgressBarBoxes(scene::Scene& scene);
+
+}  // namespace tavimora::qt

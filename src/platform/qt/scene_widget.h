@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "platform/qt/scene_renderer.h"
+#include "scene/scene.h"
+
+namespace tavimora::qt {
+
+// The Qt side of a scene window: paints the scene on a translucent background, feeds it the
+// mouse, moves the window while the scene's background is dragged, and keeps the window's
+// shape on what is drawn so that input elsewhere reaches the windows beneath.
+class SceneWidget : public QWidget {
+ public:
+  SceneWidget(scene::Scene& scene, Qt::WindowFlags flags);
+  ~SceneWidget() override;
+
+  // Moves the window; the drag goes through here too, so that the owner keeps the position.
+  std::function<void(QPoint)> move_by;
+  // Whether translucent pixels are blended by a compositing manager; without one the shape
+  // is cut tighter, since half-transparent pixels would show as dark fringes.
+  std::function<bool()> has_compositor;
+
+  // What was last cut as the window's shape, in window coordinates.
+  const QRegion& Shape() const { return shape_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void SceneChanged();
+  void UpdateShape();
+  void UpdateAnimation(bool visible);
+  void UpdateCursor();
+  void AnimationTick();
+  void Press(QMouseEvent* event, bool double_click);
+
+  scene::Scene& scene_;
+  SceneRenderer renderer_;
+  bool shape_stale_ = true;
+  QRegion shape_;
+  bool dragging_ = false;
+  QPoint drag_cursor_;  // global cursor position at the last step of the drag
+  bool hand_cursor_ = false;
+  QTimer animation_;
+  QElapsedTimer animation_clock_;
+  std::vector<QRectF> animated_boxes_;
+};
+
+}  // namespace tavimora::qt

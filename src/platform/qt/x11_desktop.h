@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/window.h"
+
+namespace tavimora::qt {
+
+// The few questions the front end asks the X server directly, on a connection of its own:
+// what is in front, is our window in front, is a compositing manager running. A Win32 build
+// answers the same questions with its own file.
+class X11Desktop {
+ public:
+  // nullptr when there is no X display (offscreen, Wayland without XWayland).
+  static std::unique_ptr<X11Desktop> Connect();
+  ~X11Desktop();
+  X11Desktop(const X11Desktop&) = delete;
+  X11Desktop& operator=(const X11Desktop&) = delete;
+
+  // The window that has the keyboard: the window manager's active window or, where no window
+  // manager runs, the input focus. 0 when none.
+  unsigned long ActiveWindow();
+  // The foreground window as the full-screen guard needs it; nullopt when none or on error.
+  std::optional<ForegroundWindow> Foreground();
+  // Whether `window` (a top-level window of ours) or a window inside it is in front.
+  bool IsActive(unsigned long window);
+  // Asks the window manager to activate `window` on behalf of the user, which focus-stealing
+  // rules honour where an application's own request is ignored.
+  void RequestActivation(unsigned long window);
+  // Whether a compositing manager blends translucent windows; without one, per-pixel alpha
+  // shows as black and windows need a shape instead.
+  bool HasCompositor();
+
+ private:
+  struct Connection;
+  explicit X11Desktop(std::unique_ptr<Connection> connection);
+  std::unique_ptr<Connection> x_;
+};
+
+}  // namespace tavimora::qt
