@@ -1,0 +1,190 @@
+#include "platform/qt/instance_guard_local.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <thread>
+
+#include "linux/temp_folder.h"
+#include "platform/linux/local_socket.h"
+#include "qt/instance_test_loop.h"
+
+namespace tavimora::qt_platform {
+namespace {
+
+using namespace std::chrono_literals;
+using linux_platform::InstanceFolder;
+using linux_platform::testing_support::ScopedEnv;
+using linux_platform::testing_support::TempFolder;
+using testing_support::QtAppForTest;
+using testing_support::RunEventsUntil;
+
+mode_t ModeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+// Each test has a runtime folder of its own, as one logged-on user would.
+class InstanceGuardTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<LocalInstanceGuard> MakeGuard(
+      std::chrono::milliseconds answer_wait = LocalInstanceGuard::kDefaultAnswerWait) {
+    return std::make_unique<LocalInstanceGuard>(
+        InstanceFolder(), answer_wait,
+        [this](const std::string& message) { warnings_.push_back(message); });
+  }
+
+  TempFolder runtime_;
+  ScopedEnv runtime_env_{"XDG_RUNTIME_DIR", runtime_.Path().string()};
+  QtAppForTest app_;
+  std::vector<std::string> warnings_;
+  int panel_requests_ = 0;
+  std::function<void()> count_request_ = [this] { ++panel_requests_; };
+};
+
+TEST_F(InstanceGuardTest, OnlyOneIsFirstUntilItEnds) {
+  auto first = MakeGuard();
+  auto second = MakeGuard();
+  ASSERT_TRUE(first->TryBecomeFirst());
+  first->Listen(count_request_);
+  EXPECT_FALSE(second->TryBecomeFirst());
+
+  const auto socket = first->Paths().socket;
+  first.reset();
+  EXPECT_FALSE(std::filesystem::exists(socket)) << "the ended instance left its socket";
+  EXPECT_TRUE(MakeGuard()->TryBecomeFirst());
+  EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(InstanceGuardTest, FolderAndSocketAreOwnerOnly) {
+  const auto folder = runtime_.Path() / "tavimora";
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  std::filesystem::permissions(folder, std::filesystem::perms(0755));  // left open earlier
+
+  LocalInstanceGuard guard;  // the program's own folder and name
+  ASSERT_TRUE(guard.TryBecomeFirst());
+  guard.Listen([] {});
+
+  EXPECT_EQ(guard.Paths().socket.parent_path(), folder);
+  EXPECT_TRUE(S_ISDIR(ModeOf(folder)));
+  EXPECT_EQ(ModeOf(folder) & 0777, 0700u);
+  EXPECT_TRUE(S_ISSOCK(ModeOf(guard.Paths().socket)));
+  EXPECT_EQ(ModeOf(guard.Paths().socket) & 0777, 0600u);
+}
+
+TEST_F(InstanceGuardTest, EachRequestIsHandledOnTheUiThreadBeforeItsSenderReturns) {
+  auto first = MakeGuard();
+  ASSERT_TRUE(first->TryBecomeFirst());
+  std::atomic<int> returned_sends = 0;
+  std::vector<int> returned_sends_seen_by_handler;
+  std::vector<std::thread::id> handler_threads;
+  first->Listen([&] {
+    // A sender released too early would have returned by the end of this pause.
+    std::this_thread::sleep_for(50ms);
+    returned_sends_seen_by_handler.push_back(returned_sends);
+    handler_threads.push_back(std::this_thread::get_id());
+  });
+
+  auto second = MakeGuard();
+  ASSERT_FALSE(second->TryBecomeFirst());
+  std::thread sender([&] {
+    for (int i = 0; i < 2; ++i) {
+      second->SendShowPanel();
+      ++returned_sends;
+    }
+  });
+  const bool both_returned = RunEventsUntil([&] { return returned_sends == 2; });
+  sender.join();
+  ASSERT_TRUE(both_returned);
+
+  EXPECT_EQ(returned_sends_seen_by_handler, (std::vector<int>{0, 1}));
+  for (const auto& id : handler_threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST_F(InstanceGuardTest, AFirstInstanceThatNeverAnswersReleasesTheSender) {
+  auto first = MakeGuard();
+  ASSERT_TRUE(first->TryBecomeFirst());
+  first->Listen(count_request_);
+
+  // No event loop runs here, as in a first instance that hangs; the send still returns.
+  MakeGuard(200ms)->SendShowPanel();
+  EXPECT_EQ(panel_requests_, 0);
+}
+
+TEST_F(InstanceGuardTest, AStartBeforeTheFirstListensGoesNowhere) {
+  auto first = MakeGuard();
+  ASSERT_TRUE(first->TryBecomeFirst());
+  MakeGuard()->SendShowPanel();
+
+  first->Listen(count_request_);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panel_requests_, 0);
+}
+
+TEST_F(InstanceGuardTest, ASecondInstanceNeverTakesOverTheSocket) {
+  auto first = MakeGuard();
+  ASSERT_TRUE(first->TryBecomeFirst());
+  first->Listen(count_request_);
+  auto second = MakeGuard();
+  ASSERT_FALSE(second->TryBecomeFirst());
+  int second_requests = 0;
+  second->Listen([&] { ++second_requests; });
+
+  std::atomic<bool> returned = false;
+  std::thread sender([&] {
+    MakeGuard()->SendShowPanel();
+    returned = true;
+  });
+  RunEventsUntil([&] { return returned.load(); });
+  sender.join();
+  EXPECT_EQ(panel_requests_, 1);
+  EXPECT_EQ(second_requests, 0);
+}
+
+TEST_F(InstanceGuardTest, SocketLeftByACrashIsRemovedByTheNextFirst) {
+  const auto folder = runtime_.Path() / "tavimora";
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  auto guard = MakeGuard();
+  std::error_code error;
+  linux_platform::ListenOnLocalSocket(guard->Paths().socket, error).Reset();
+  ASSERT_TRUE(std::filesystem::exists(guard->Paths().socket)) << error.message();
+
+  ASSERT_TRUE(guard->TryBecomeFirst());
+  EXPECT_FALSE(std::filesystem::exists(guard->Paths().socket));
+}
+
+TEST_F(InstanceGuardTest, AnUnsafeFolderStartsTheProgramAnywayWithAWarning) {
+  const auto folder = runtime_.Path() / "tavimora";
+  const auto elsewhere = runtime_.Path() / "elsewhere";
+  struct Case {
+    const char* name;
+    std::function<void()> make_folder;
+  };
+  const Case cases[] = {
+      {"a file", [&] { linux_platform::testing_support::WriteText(folder, ""); }},
+      {"a symlink",
+       [&] {
+         std::filesystem::create_directory(elsewhere);
+         std::filesystem::permissions(elsewhere, std::filesystem::perms::owner_all);
+         std::filesystem::create_directory_symlink(elsewhere, folder);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(elsewhere);
+    warnings_.clear();
+    c.make_folder();
+
+    EXPECT_TRUE(MakeGuard()->TryBecomeFirst());
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find(folder.string()), std::string::npos) << warnings_[0];
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "{3221377921-9F67-42e7-BE3F-73F10788a5}.lock"))
+        << "the lock went through the symlink";
+  }
+}
+
+}  // namespace
+}  // namespace tavimora::qt_platform
