@@ -1,1 +1,53 @@
-int main() { return 0; }
+// Wires the Linux and Qt platform to the program and runs the event loop.
+#include <QApplication>
+
+#include "app/application.h"
+#include "platform/linux/httplib_client.h"
+#include "platform/linux/runtime_ramp_keeper.h"
+#include "platform/linux/settings_file_store.h"
+#include "platform/linux/stderr_debug_output.h"
+#include "platform/linux/thread_worker.h"
+#include "platform/linux/uname_os_version.h"
+#include "platform/linux/uuid_guid_source.h"
+#include "platform/linux/x11_display_gamma.h"
+#include "platform/linux/xdg_autostart.h"
+#include "platform/qt/instance_guard_local.h"
+#include "platform/qt/qt_error_display.h"
+#include "platform/qt/qt_process.h"
+#include "platform/qt/qt_timer_service.h"
+#include "platform/qt/qt_user_prompt.h"
+#include "platform/qt/qt_window_system.h"
+#include "platform/qt/signal_bridge.h"
+
+int main(int argc, char** argv) {
+  using namespace tavimora;
+  QApplication qt_application(argc, argv);
+  // The windows are tool windows that are hidden and shown again; none of them ends the
+  // program when it goes.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setApplicationName("Tavimora");
+
+  linux_platform::StderrDebugOutput debug;
+  qt_platform::LocalInstanceGuard guard;
+  linux_platform::X11DisplayGamma gamma(debug);
+  linux_platform::RuntimeRampKeeper ramp_keeper(debug);
+  linux_platform::SettingsFileStore settings(debug);
+  linux_platform::XdgAutostart autostart(debug);
+  qt::QtTimerService timers;
+  qt::QtWindowSystem windows;
+  qt::QtErrorDisplay errors;
+  qt::QtProcess process;
+  linux_platform::HttplibClient http;
+  linux_platform::UuidGuidSource guids;
+  linux_platform::UnameOsVersion os_version;
+  qt::QtUserPrompt prompt;
+  linux_platform::ThreadWorker worker;
+  Platform platform{gamma,  ramp_keeper, settings, autostart, debug,      timers, windows,
+                    errors, process,     http,     guids,     os_version, prompt, worker};
+
+  Application application(platform, guard);
+  if (!application.Start()) return 0;
+  // Ending by the system's request restores the display, as the exit command does.
+  qt_platform::QuitSignalBridge quit_signals([&application] { application.Quit(); });
+  return QApplication::exec();
+}

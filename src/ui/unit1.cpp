@@ -6,6 +6,7 @@
 #include "app/debug_format.h"
 #include "filter/extended_float.h"
 #include "filter/level_conversions.h"
+#include "online/server_address.h"
 
 namespace tavimora {
 namespace {
@@ -26,7 +27,11 @@ TForm1::TForm1(Platform& platform)
       debug_(platform.debug),
       filter_(platform.gamma, platform.ramp_keeper, platform.debug),
       run_entry_(platform.autostart, platform.debug),
-      config_(platform.settings, platform.debug, run_entry_) {
+      config_(platform.settings, platform.debug, run_entry_),
+      reports_(config_, platform.debug, platform.http, platform.guids, platform.os_version,
+               ReportServerAddress()),
+      update_check_(platform.http, platform.guids, platform.prompt, platform.debug,
+                    platform.worker, UpdateServerAddress()) {
   BuildForm1Layout(*this);
   window_ = platform.windows.CreateWindow(*dxScene1, {"TavimoraForm", 641, 771, true, false});
   CreateTimers();
@@ -149,11 +154,11 @@ void TForm1::FormShow() {
   TrackBar1->SetValue(static_cast<float>(dial));
   ProgressBar1->SetValue(TrackBar1->Value());
   SuppressDialChange = false;
-  if (on_report_launch) on_report_launch();
+  reports_.ReportLaunch();
   if (FirstShowDone) return;
   FirstShowDone = 1;
   vxswtchSwitch7->SetChecked(config_.ReadAutorun() != 0);
-  if (on_first_show) on_first_show();
+  update_check_.StartOnce();
 }
 
 // --- The framework's show and hide ---

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "filter/screen_filter.h"
+#include "online/launch_reports.h"
+#include "online/update_check.h"
 #include "platform/platform.h"
 #include "settings/config_store.h"
 #include "settings/run_entry.h"
@@ -106,11 +108,6 @@ class TForm1 : public TForm1Layout {
   std::unique_ptr<Timer> tmr1, tmr2, tmr3, tmr4, tmr6, Timer1, Timer2, FilterOnTimer, Timer3;
   std::unique_ptr<TrayIcon> TrayIcon1;
 
-  // What FormShow starts besides its own steps, wired by the application: the launch reports
-  // (every show) and the update check (first show only).
-  std::function<void()> on_report_launch;
-  std::function<void()> on_first_show;
-
   // Idle timers sleep while their handler has nothing to do (the mini panel watch outside
   // state 2, the foreground watch outside state 3), so that the program at rest does not
   // wake every 10 ms. Off only to show that nothing observable changes.
@@ -141,6 +138,8 @@ class TForm1 : public TForm1Layout {
   ScreenFilter filter_;
   RunEntry run_entry_;
   ConfigStore config_;
+  LaunchReports reports_;
+  UpdateCheck update_check_;
   std::unique_ptr<Window> window_;
 };
 
