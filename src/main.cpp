@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Tavimora");
 
   linux_platform::StderrDebugOutput debug;
-  qt_platform::LocalInstanceGuard guard;
+  qt::LocalInstanceGuard guard;
   linux_platform::X11DisplayGamma gamma(debug);
   linux_platform::RuntimeRampKeeper ramp_keeper(debug);
   linux_platform::SettingsFileStore settings(debug);
@@ -48,6 +48,6 @@ int main(int argc, char** argv) {
   Application application(platform, guard);
   if (!application.Start()) return 0;
   // Ending by the system's request restores the display, as the exit command does.
-  qt_platform::QuitSignalBridge quit_signals([&application] { application.Quit(); });
+  qt::QuitSignalBridge quit_signals([&application] { application.Quit(); });
   return QApplication::exec();
 }

@@ -10,7 +10,7 @@
 #include "platform/linux/local_socket.h"
 #include "qt/instance_test_loop.h"
 
-namespace tavimora::qt_platform {
+namespace tavimora::qt {
 namespace {
 
 using namespace std::chrono_literals;
@@ -187,4 +187,4 @@ TEST_F(InstanceGuardTest, AnUnsafeFolderStartsTheProgramAnywayWithAWarning) {
 }
 
 }  // namespace
-}  // namespace tavimora::qt_platform
+}  // namespace tavimora::qt

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-namespace tavimora::qt_platform::testing_support {
+namespace tavimora::qt::testing_support {
 
 // A Qt application for the length of a test, unless the test program already made one.
 class QtAppForTest {
@@ -34,4 +34,4 @@ inline bool RunEventsUntil(const std::function<bool()>& done) {
   return true;
 }
 
-}  // namespace tavimora::qt_platform::testing_support
+}  // namespace tavimora::qt::testing_support

@@ -8,7 +8,7 @@
 
 #include "qt/instance_test_loop.h"
 
-namespace tavimora::qt_platform {
+namespace tavimora::qt {
 namespace {
 
 using testing_support::QtAppForTest;
@@ -62,4 +62,4 @@ TEST(QuitSignalBridgeTest, OneBridgeAtATime) {
 }
 
 }  // namespace
-}  // namespace tavimora::qt_platform
+}  // namespace tavimora::qt

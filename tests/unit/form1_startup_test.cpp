@@ -14,6 +14,11 @@ TEST_F(Form1Test, FirstStartLogsTheSequenceInOrder) {
                           "LoadPercent pos not exist!!!", "formcreate..degree:20",
                           "formcreate..LoadPercent:20", "LoadPercent pos not exist!!!",
                           "formshow..degree:20", "temp:20.000000", "temp1:54.000000", "value:-81",
+                          // the launch reports; no server is set, so no request goes out
+                          "GetRegUid uid not exist!!!", "created key uid!!!",
+                          "GetRegVersion version not exist!!!", "install for the first time",
+                          "GetRegUid:00000001-0000-0000-0000-000000000000",
+                          "created key currentversion!!!",
                           "GetRegAutoRun autorun not exist!!!", sim.autostart.program_path,
                           "ERROR_SUCCESS"));
   EXPECT_EQ(form->TrackBar1->Value(), -81);

@@ -10,7 +10,7 @@
 #include "platform/linux/xdg_paths.h"
 #include "platform/qt/instance_request_listener.h"
 
-namespace tavimora::qt_platform {
+namespace tavimora::qt {
 namespace {
 
 void WarnOnStandardError(const std::string& message) { std::cerr << "tavimora: " << message << '\n'; }
@@ -78,4 +78,4 @@ void LocalInstanceGuard::Listen(std::function<void()> on_show_panel) {
       std::make_unique<InstanceRequestListener>(std::move(listening), std::move(on_show_panel));
 }
 
-}  // namespace tavimora::qt_platform
+}  // namespace tavimora::qt

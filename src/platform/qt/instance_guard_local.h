@@ -10,7 +10,7 @@
 #include "platform/linux/instance_folder.h"
 #include "platform/linux/instance_lock.h"
 
-namespace tavimora::qt_platform {
+namespace tavimora::qt {
 
 class InstanceRequestListener;
 
@@ -47,4 +47,4 @@ class LocalInstanceGuard : public InstanceGuard {
   std::unique_ptr<InstanceRequestListener> listener_;
 };
 
-}  // namespace tavimora::qt_platform
+}  // namespace tavimora::qt

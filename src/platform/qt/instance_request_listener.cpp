@@ -8,7 +8,7 @@
 #include "platform/linux/local_socket.h"
 #include "platform/linux/show_panel_request.h"
 
-namespace tavimora::qt_platform {
+namespace tavimora::qt {
 namespace {
 
 // Requests come one per start of the program; more waiting at once than this is not a
@@ -91,4 +91,4 @@ void InstanceRequestListener::Retire(std::unique_ptr<Connection> connection) {
   retired_.push_back(std::move(connection));
 }
 
-}  // namespace tavimora::qt_platform
+}  // namespace tavimora::qt

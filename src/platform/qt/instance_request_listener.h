@@ -7,7 +7,7 @@
 
 #include "platform/linux/unique_fd.h"
 
-namespace tavimora::qt_platform {
+namespace tavimora::qt {
 
 // Serves show-panel requests on a listening local socket from the Qt event loop: each
 // connection of this user that sends the request gets `on_request` called on this thread and
@@ -37,4 +37,4 @@ class InstanceRequestListener {
   std::vector<std::unique_ptr<Connection>> retired_;
 };
 
-}  // namespace tavimora::qt_platform
+}  // namespace tavimora::qt

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace tavimora::qt_platform {
+namespace tavimora::qt {
 namespace {
 
 constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -73,4 +73,4 @@ void QuitSignalBridge::DrainAndQuit() {
   on_quit_();
 }
 
-}  // namespace tavimora::qt_platform
+}  // namespace tavimora::qt

@@ -8,7 +8,7 @@
 
 #include "platform/linux/unique_fd.h"
 
-namespace tavimora::qt_platform {
+namespace tavimora::qt {
 
 // Turns SIGTERM, SIGINT and SIGHUP into a call of `on_quit` from the Qt event loop, so that
 // ending the program by a signal takes the same path as its exit command, in ordinary code.
@@ -34,4 +34,4 @@ class QuitSignalBridge {
   struct sigaction previous_[3] = {};
 };
 
-}  // namespace tavimora::qt_platform
+}  // namespace tavimora::qt
