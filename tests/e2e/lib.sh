@@ -1,0 +1,107 @@
+# Shared set-up of the end-to-end tests: a 1920 x 1080 virtual X server with a light window
+# manager, a private settings and runtime folder, and the program with its stderr kept.
+# Sourced by each test_*.sh with the program's path as $1.
+set -euo pipefail
+
+program=$(realpath "$1")
+gamma_tool="$(dirname "$program")/tavimora-gamma"
+work=$(mktemp -d)
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_CONFIG_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+log="$work/stderr.log"
+pids=()
+
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- program output ---" >&2
+  cat "$log" >&2 2>/dev/null || true
+  [ -n "${DISPLAY:-}" ] && import -window root "/tmp/tavimora-e2e-failure.png" 2>/dev/null &&
+    echo "screenshot: /tmp/tavimora-e2e-failure.png" >&2
+  exit 1
+}
+
+start_desktop() {
+  local n
+  for n in $(seq 150 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1920x1080x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+    pids+=($!)
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+    xdpyinfo >/dev/null 2>&1 || continue
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.05
+    done
+    # The virtual server starts with an empty ramp; give it a real one to capture.
+    "$gamma_tool" --identity
+    return 0
+  done
+  fail "could not start a virtual X server"
+}
+
+start_program() {
+  "$program" 2>>"$log" &
+  program_pid=$!
+  pids+=("$program_pid")
+  wait_for_line "show float window"
+}
+
+# Waits until the program's output holds a line that is exactly $1.
+wait_for_line() {
+  local line=$1 timeout=${2:-10}
+  for _ in $(seq $((timeout * 20))); do
+    grep -qxF -- "$line" "$log" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  fail "no line \"$line\" within ${timeout}s"
+}
+
+# Waits until a line of the program's output matches the extended regular expression $1.
+wait_for_match() {
+  local pattern=$1 timeout=${2:-10}
+  for _ in $(seq $((timeout * 20))); do
+    grep -qE -- "$pattern" "$log" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  fail "no line matching \"$pattern\" within ${timeout}s"
+}
+
+main_window() { xdotool search --name '^TavimoraForm$' | head -n 1; }
+
+# Left and top of the main window on the screen.
+window_position() {
+  xdotool getwindowgeometry "$(main_window)" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
+}
+
+# Waits until the main window's left edge is $1.
+wait_for_left() {
+  local want=$1
+  for _ in $(seq 100); do
+    [ "$(window_position | cut -d' ' -f1)" = "$want" ] && return 0
+    sleep 0.05
+  done
+  fail "window left is $(window_position | cut -d' ' -f1), not $want"
+}
+
+ramp() { "$gamma_tool"; }
+
+# The colour of one screen pixel as "r g b" (0 to 255).
+pixel() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+
+expect_eq() {
+  [ "$1" = "$2" ] || fail "$3: got \"$1\", expected \"$2\""
+}
