@@ -25,7 +25,7 @@ constexpr QRectF kThumbPicture(0, -4, 43, 40);
 const QColor kThumbGlowColor(0x00, 0x93, 0xBC);
 constexpr double kThumbGlowSoftness = 0.9;
 constexpr double kThumbGlowOpacity = 0.9;
-constexpr double kGlowRadiusPerSoftness = 10;  // pixels of blur at softness 1
+constexpr double kGlowRadiusPerSoftness = 14;  // pixels of blur at softness 1
 
 // "ProgressBar1Style1".
 constexpr double kTrackRadius = 2;
@@ -147,7 +147,9 @@ void SceneRenderer::PaintTrackBar(QPainter& painter, const scene::TrackBar& bar)
   const QPointF thumb_centre(bar.ThumbOffset() + bar.ThumbWidth() / 2, bar.Height() / 2);
   const QPointF box_origin =
       thumb_centre - QPointF(kThumbBox.width() / 2, kThumbBox.height() / 2);
-  const QRectF picture_box = kThumbPicture.translated(box_origin);
+  const QString asset = QString::fromLatin1(kThumbAsset);
+  const QRectF picture_box =
+      FitPicture(pictures_.NaturalSize(asset), kThumbPicture.translated(box_origin));
   if (bar.thumb_hovered) {
     const QSize pixels = DevicePixels(picture_box.size(), device_pixel_ratio_);
     const quint64 key = (quint64(pixels.width()) << 32) | quint64(pixels.height());
@@ -156,7 +158,7 @@ void SceneRenderer::PaintTrackBar(QPainter& painter, const scene::TrackBar& bar)
       const int radius = static_cast<int>(
           std::lround(kThumbGlowSoftness * kGlowRadiusPerSoftness * device_pixel_ratio_));
       glow = thumb_glows_.insert(
-          key, MakeGlow(pictures_.Get(QString::fromLatin1(kThumbAsset), pixels),
+          key, MakeGlow(pictures_.Get(asset, pixels),
                         kThumbGlowColor, radius, kThumbGlowOpacity));
     }
     if (!glow->isNull()) {
@@ -165,7 +167,7 @@ void SceneRenderer::PaintTrackBar(QPainter& painter, const scene::TrackBar& bar)
                         QRectF(glow->rect()));
     }
   }
-  PaintPicture(painter, QString::fromLatin1(kThumbAsset), picture_box);
+  PaintPicture(painter, asset, picture_box);
 }
 
 void SceneRenderer::PaintProgressBar(QPainter& painter, const scene::ProgressBar& bar) {

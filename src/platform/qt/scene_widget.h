@@ -29,6 +29,8 @@ class SceneWidget : public QWidget {
 
   // What was last cut as the window's shape, in window coordinates.
   const QRegion& Shape() const { return shape_; }
+  // Whether the progress bars' highlight is being animated.
+  bool Animating() const { return animation_.isActive(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,131 @@
+// A scene window on Qt's offscreen platform: position, visibility, the window drag, the
+// cursor, the shape that lets input through, and the bar's animation only while it is seen.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include "gui_test_app.h"
+#include "platform/qt/qt_window.h"
+#include "platform/qt/qt_window_system.h"
+#include "scene/compose.h"
+
+namespace tavimora::qt {
+namespace {
+
+class QtWindowTest : public ::testing::Test {
+ protected:
+  QtWindowTest() : scene_(200, 150) {
+    ball_ = scene::AddImage(scene_.Root(), "ball", {0, 0, 60, 60}, {"ball", 155, 156});
+    ball_->SetHitTest(false);  // a handle for moving the window
+    button_ = scene::AddImage(scene_.Root(), "button", {100, 0, 60, 60}, {"ball", 155, 156});
+    button_->SetCursor(scene::Cursor::HandPoint);
+    button_->OnMouseDown = [this](scene::MouseButton, float, float) { ++button_presses_; };
+    window_ = std::make_unique<QtWindow>(scene_, WindowOptions{"test", 200, 150, true, false},
+                                         nullptr);
+  }
+
+  void Send(QEvent::Type type, QPointF local, QPointF global, Qt::MouseButton button,
+            Qt::MouseButtons held) {
+    QMouseEvent event(type, local, local, global, button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window_->Widget(), &event);
+  }
+
+  qt_testing::GuiApp app_;
+  scene::Scene scene_;
+  scene::Image* ball_;
+  scene::Image* button_;
+  int button_presses_ = 0;
+  std::unique_ptr<QtWindow> window_;
+};
+
+TEST_F(QtWindowTest, PositionIsTheLastOneAskedForAtOnce) {
+  window_->Show();
+  for (int step = 1; step <= 5; ++step) window_->Move(window_->Left() - 10, 270);
+  EXPECT_EQ(window_->Left(), -50);
+  EXPECT_EQ(window_->Top(), 270);
+  EXPECT_EQ(window_->Width(), 200);
+  EXPECT_EQ(window_->Height(), 150);
+}
+
+TEST_F(QtWindowTest, ShowAndHide) {
+  EXPECT_FALSE(window_->IsVisible());
+  window_->Show();
+  EXPECT_TRUE(window_->IsVisible());
+  window_->Hide();
+  EXPECT_FALSE(window_->IsVisible());
+}
+
+TEST_F(QtWindowTest, DraggingTheBackgroundMovesTheWindowStepByStep) {
+  window_->Move(500, 300);
+  window_->Show();
+  Send(QEvent::MouseButtonPress, {30, 30}, {530, 330}, Qt::LeftButton, Qt::LeftButton);
+  Send(QEvent::MouseMove, {25, 32}, {525, 332}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(window_->Left(), 495);
+  EXPECT_EQ(window_->Top(), 302);
+  // The program moves the window during the drag (the full panel opens further left); the
+  // drag goes on from there instead of snapping back.
+  window_->Move(window_->Left() - 60, window_->Top());
+  Send(QEvent::MouseMove, {24, 32}, {524, 332}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(window_->Left(), 434);
+  Send(QEvent::MouseButtonRelease, {24, 32}, {524, 332}, Qt::LeftButton, Qt::NoButton);
+  Send(QEvent::MouseMove, {10, 10}, {510, 310}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(window_->Left(), 434);
+}
+
+TEST_F(QtWindowTest, PressOnAControlReachesItAndDoesNotDrag) {
+  window_->Move(500, 300);
+  window_->Show();
+  Send(QEvent::MouseButtonPress, {130, 30}, {630, 330}, Qt::LeftButton, Qt::LeftButton);
+  Send(QEvent::MouseMove, {120, 30}, {620, 330}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(button_presses_, 1);
+  EXPECT_EQ(window_->Left(), 500);
+}
+
+TEST_F(QtWindowTest, CursorIsAHandOverElementsThatAskForIt) {
+  window_->Show();
+  Send(QEvent::MouseMove, {130, 30}, {130, 30}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(window_->Widget().cursor().shape(), Qt::PointingHandCursor);
+  Send(QEvent::MouseMove, {30, 30}, {30, 30}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(window_->Widget().cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(QtWindowTest, ShapeFollowsWhatIsDrawnAfterEachChange) {
+  window_->Show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window_->Widget().Shape().contains(QPoint(30, 30)));
+  EXPECT_FALSE(window_->Widget().Shape().contains(QPoint(180, 120)));  // nothing there
+  ball_->Hide();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window_->Widget().Shape().contains(QPoint(30, 30)));
+  EXPECT_TRUE(window_->Widget().Shape().contains(QPoint(130, 30)));
+  button_->Hide();
+  QCoreApplication::processEvents();
+  // Nothing drawn: nothing may take the mouse (an empty mask would mean "no mask").
+  EXPECT_FALSE(window_->Widget().Shape().intersects(QRect(0, 0, 200, 150)));
+}
+
+TEST_F(QtWindowTest, BarAnimatesOnlyWhileShownInAVisibleWindow) {
+  auto* bar = scene::AddElement<scene::ProgressBar>(scene_.Root(), "bar", {0, 100, 151, 12});
+  EXPECT_FALSE(window_->Widget().Animating());  // window not shown yet
+  window_->Show();
+  EXPECT_TRUE(window_->Widget().Animating());
+  bar->Hide();
+  EXPECT_FALSE(window_->Widget().Animating());
+  bar->Show();
+  EXPECT_TRUE(window_->Widget().Animating());
+  window_->Hide();
+  EXPECT_FALSE(window_->Widget().Animating());
+}
+
+TEST(QtWindowSystemTest, ScreenAndCursorComeFromThePrimaryScreen) {
+  qt_testing::EnsureGuiApp();
+  QtWindowSystem windows;
+  EXPECT_GT(windows.ScreenWidth(), 0);
+  EXPECT_GT(windows.ScreenHeight(), 0);
+  EXPECT_EQ(windows.DesktopRect(), (Rect{0, 0, windows.ScreenWidth(), windows.ScreenHeight()}));
+}
+
+}  // namespace
+}  // namespace tavimora::qt
