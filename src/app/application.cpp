@@ -1,6 +1,6 @@
 #include "app/application.h"
 
-#include <exception>
+#include "app/exception_guard.h"
 
 namespace tavimora {
 
@@ -9,13 +9,7 @@ bool Application::Start() {
     guard_.SendShowPanel();
     return false;
   }
-  try {
-    CreateWindows();
-  } catch (const std::exception& error) {
-    platform_.errors.ShowError(error.what());
-  } catch (...) {
-    platform_.errors.ShowError("");
-  }
+  RunGuarded(platform_.errors, [this] { CreateWindows(); });
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "settings/config_store.h"
 
+#include <type_traits>
+
 namespace tavimora {
 namespace {
 
@@ -55,29 +57,23 @@ std::string ConfigStore::ReadUid() {
   return kMissingText;
 }
 
-void ConfigStore::WritePos(std::int32_t level) { WriteInteger("pos", level); }
-void ConfigStore::WriteAutorun(std::int32_t autorun) { WriteInteger("autorun", autorun); }
+void ConfigStore::WritePos(std::int32_t level) { Write("pos", level); }
+void ConfigStore::WriteAutorun(std::int32_t autorun) { Write("autorun", autorun); }
 void ConfigStore::WriteCurrentVersion(const std::string& version) {
-  WriteString("currentversion", version);
+  Write("currentversion", version);
 }
-void ConfigStore::WriteUid(const std::string& uid) { WriteString("uid", uid); }
+void ConfigStore::WriteUid(const std::string& uid) { Write("uid", uid); }
 
-void ConfigStore::LogCreated(SettingsKey& key, const char* name) {
-  if (!key.ValueExists(name)) debug_.Write(std::string("created key ") + name + "!!!");
-}
-
-void ConfigStore::WriteInteger(const char* name, std::int32_t value) {
+template <typename Value>
+void ConfigStore::Write(const char* name, const Value& value) {
   const auto key = store_.OpenKey(kConfigKey, true);
-  if (!key) return;
-  LogCreated(*key, name);
-  key->WriteInteger(name, value);
-}
-
-void ConfigStore::WriteString(const char* name, const std::string& value) {
-  const auto key = store_.OpenKey(kConfigKey, true);
-  if (!key) return;
-  LogCreated(*key, name);
-  key->WriteString(name, value);
+  if (!key) return;  // a key that cannot be opened is skipped silently
+  if (!key->ValueExists(name)) debug_.Write(std::string("created key ") + name + "!!!");
+  if constexpr (std::is_same_v<Value, std::string>) {
+    key->WriteString(name, value);
+  } else {
+    key->WriteInteger(name, value);
+  }
 }
 
 }  // namespace tavimora

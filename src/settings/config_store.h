@@ -31,9 +31,8 @@ class ConfigStore {
   void WriteUid(const std::string& uid);
 
  private:
-  void WriteInteger(const char* name, std::int32_t value);
-  void WriteString(const char* name, const std::string& value);
-  void LogCreated(SettingsKey& key, const char* name);
+  template <typename Value>
+  void Write(const char* name, const Value& value);
 
   SettingsStore& store_;
   DebugOutput& debug_;

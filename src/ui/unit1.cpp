@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/debug_format.h"
+#include "app/exception_guard.h"
 #include "filter/extended_float.h"
 #include "filter/level_conversions.h"
 #include "online/server_address.h"
@@ -97,13 +98,7 @@ void TForm1::BindHandlers() {
 }
 
 void TForm1::Guarded(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    platform_.errors.ShowError(error.what());
-  } catch (...) {
-    platform_.errors.ShowError("");
-  }
+  RunGuarded(platform_.errors, handler);
 }
 
 // --- Start-up ---

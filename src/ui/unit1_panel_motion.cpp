@@ -134,13 +134,7 @@ void TForm1::OpenPanelFromOutside(bool with_card) {
   if (PanelOpen) return;
   SetLeft(Left() - 300);
   Image1->Hide();
-  Layout1->Hide();
-  Layout2->Show();
-  SetLeft(Left() - 60);
-  MoveOriginTaken = 0;
-  tmr1->SetEnabled(false);
-  tmr3->SetEnabled(false);
-  SetUiState(3);
+  OpenFullPanel();
   if (with_card) {
     Image4->Show();
     vxlytLayout4->Show();

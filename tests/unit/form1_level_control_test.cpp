@@ -11,11 +11,11 @@ TEST(LevelConversions, FollowTheirTables) {
   const std::pair<int, int> dial_to_level[] = {{-135, 0}, {-133, 0}, {-132, 1}, {-108, 10},
                                                {-81, 20}, {-72, 23}, {-1, 49},   {0, 50},
                                                {1, 50},   {2, 50},   {134, 99},  {135, 100}};
-  for (const auto [dial, level] : dial_to_level) EXPECT_EQ(DialToLevel(dial), level) << dial;
+  for (const auto& [dial, level] : dial_to_level) EXPECT_EQ(DialToLevel(dial), level) << dial;
   const std::pair<int, int> level_to_dial[] = {{0, -135}, {1, -132}, {10, -108}, {20, -81},
                                                {23, -72}, {50, 0},   {51, 2},    {55, 13},
                                                {99, 132}, {100, 135}};
-  for (const auto [level, dial] : level_to_dial) EXPECT_EQ(LevelToDial(level), dial) << level;
+  for (const auto& [level, dial] : level_to_dial) EXPECT_EQ(LevelToDial(level), dial) << level;
   for (int level = 0; level <= 100; ++level) {
     const bool round_trips = level <= 50 || level % 10 == 0;
     EXPECT_EQ(DialToLevel(LevelToDial(level)), round_trips ? level : level - 1) << level;
