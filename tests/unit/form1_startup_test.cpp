@@ -42,9 +42,9 @@ TEST_F(Form1Test, WindowIsPlacedAtTheRightEdgeOfAnyScreen) {
   for (const Case c : {Case{1920, 1080, 1890, 270}, Case{1366, 768, 1336, 192},
                        Case{1680, 1050, 1650, 262}}) {
     sim::SimPlatform platform;
-    platplaced.windows.screen_width = c.width;
-    platplaced.windows.screen_height = c.height;
-    TForm1 placed(platplaced.platform);
+    platform.windows.screen_width = c.width;
+    platform.windows.screen_height = c.height;
+    TForm1 placed(platform.platform);
     EXPECT_EQ(placed.GetWindow().Left(), c.left) << c.width;
     EXPECT_EQ(placed.GetWindow().Top(), c.top) << c.height;
     EXPECT_EQ(placed.Image1->Y(), 82);
@@ -62,16 +62,16 @@ TEST_F(Form1Test, SavedLevelPlacesTheDialAtTheFirstShowWithoutApplyingIt) {
   for (const Case c : {Case{0, -135, "0%"}, Case{20, -81, "20%"}, Case{51, 2, "51%"},
                        Case{100, 135, "100%"}}) {
     sim::SimPlatform platform;
-    platplaced.settings.keys[kConfigKey]["pos"] = {ValueType::Dword, c.level, {}};
-    TForm1 placed(platplaced.platform);
-    auto form2 = CreateForm2(platplaced.platplaced.windows);
+    platform.settings.keys[kConfigKey]["pos"] = {ValueType::Dword, c.level, {}};
+    TForm1 placed(platform.platform);
+    auto display = CreateForm2(platform.platform.windows);
     placed.AttachForm2(*display);
     placed.Show();
     EXPECT_EQ(placed.TrackBar1->Value(), c.dial) << c.level;
     EXPECT_EQ(placed.Percent, c.level) << "the dial's own reading is not taken at start";
     EXPECT_EQ(placed.vxtxtText1->GetText(), c.text);
     EXPECT_FALSE(display->Image1->Visible()) << "no level display at start";
-    EXPECT_TRUE(platplaced.gamma.uploads.empty());
+    EXPECT_TRUE(platform.gamma.uploads.empty());
   }
 }
 
