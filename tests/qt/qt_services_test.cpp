@@ -101,6 +101,8 @@ TEST_F(QtServicesTest, MissingDesignedFontFallsBackToAnInstalledCjkFont) {
 }
 
 TEST_F(QtServicesTest, ExitEndsAtOnceWithTheStatusWhileQtObjectsLive) {
+  // A forked child would share the parent's display connection; a fresh one runs instead.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         QtTimerService timers;

@@ -28,11 +28,16 @@ namespace {
 // process as Xlib's default handler would. The previous handler (Qt's) comes back afterwards.
 class ErrorTrap {
  public:
-  explicit ErrorTrap(Display* display) : display_(display) {
+  explicit ErrorTrap(Display* display) : display_(display), outer_failed_(failed_) {
     failed_ = false;
     previous_ = XSetErrorHandler(&ErrorTrap::Record);
   }
-  ~ErrorTrap() { XSetErrorHandler(previous_); }
+  // An enclosing trap sees only its own requests' errors, not those of a nested one.
+  ~ErrorTrap() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+    failed_ = outer_failed_;
+  }
   ErrorTrap(const ErrorTrap&) = delete;
   ErrorTrap& operator=(const ErrorTrap&) = delete;
   bool Failed() {
@@ -47,6 +52,7 @@ class ErrorTrap {
   }
   static inline bool failed_ = false;
   Display* display_;
+  bool outer_failed_;
   XErrorHandler previous_;
 };
 
