@@ -49,8 +49,12 @@ bool Element::IsShown() const {
   return true;
 }
 
-float Element::SceneX() const { return parent_ ? parent_->SceneX() + x_ : x_; }
-float Element::SceneY() const { return parent_ ? parent_->SceneY() + y_ : y_; }
+float Element::SceneX() const {
+  return parent_ ? parent_->SceneX() + x_ : x_;
+}
+float Element::SceneY() const {
+  return parent_ ? parent_->SceneY() + y_ : y_;
+}
 
 bool Element::Contains(float scene_x, float scene_y) const {
   const float left = SceneX();
@@ -84,7 +88,9 @@ void Element::Changed() {
   if (Scene* scene = OwnerScene()) scene->NotifyChanged();
 }
 
-Layout::Layout(std::string name) : Element(std::move(name)) { SetHitTest(false); }
+Layout::Layout(std::string name) : Element(std::move(name)) {
+  SetHitTest(false);
+}
 
 void Image::SetPicture(Picture picture) {
   if (picture == picture_) return;

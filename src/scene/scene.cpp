@@ -23,7 +23,9 @@ Element* Scene::HitIn(Element& element, float x, float y) {
   return element.HitTest() && element.Contains(x, y) ? &element : nullptr;
 }
 
-Element* Scene::HitElement(float x, float y) { return HitIn(*root_, x, y); }
+Element* Scene::HitElement(float x, float y) {
+  return HitIn(*root_, x, y);
+}
 
 bool Scene::MousePress(MouseButton button, float x, float y, bool double_click) {
   UpdateHover(x, y);

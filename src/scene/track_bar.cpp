@@ -16,8 +16,7 @@ void TrackBar::SetRange(float minimum, float maximum) {
 // still raises OnChange although the value stays at the end. The stepper handlers rely on
 // every one of their ticks running the change handler.
 void TrackBar::SetValue(float value) {
-  const float quantised =
-      frequency_ > 0 ? std::nearbyint(value / frequency_) * frequency_ : value;
+  const float quantised = frequency_ > 0 ? std::nearbyint(value / frequency_) * frequency_ : value;
   if (quantised == value_) return;
   value_ = std::clamp(quantised, minimum_, std::max(minimum_, maximum_));
   Changed();
@@ -64,9 +63,13 @@ void TrackBar::HandleDrag(float x, float) {
   if (dragging_) SetValue(ValueAt(x));
 }
 
-void TrackBar::HandleRelease() { dragging_ = false; }
+void TrackBar::HandleRelease() {
+  dragging_ = false;
+}
 
-void TrackBar::HandleHover(float x, float) { SetThumbHovered(OnThumb(x)); }
+void TrackBar::HandleHover(float x, float) {
+  SetThumbHovered(OnThumb(x));
+}
 
 void TrackBar::HandleLeave() {
   SetThumbHovered(false);

@@ -41,8 +41,8 @@ T* AsDragHandle(T* element) {
 
 void BuildMiniPanel(TForm1Layout& f) {
   f.Layout1 = AddElement<scene::Layout>(*f.Root2, "Layout1", {0, 81, 375, 196}, false);
-  f.Image2 = AsDragHandle(AddImage(*f.Layout1, "Image2", {9, 82, 291.00003f, 98.99994f},
-                                   pictures::kMiniPanelOn));
+  f.Image2 = AsDragHandle(
+      AddImage(*f.Layout1, "Image2", {9, 82, 291.00003f, 98.99994f}, pictures::kMiniPanelOn));
   f.Image5 = WithHand(AddImage(*f.Image2, "Image5", {39, 15, 60, 59}, pictures::kBall));
   f.Image7 = WithHand(AddImage(*f.Image2, "Image7", {135, 15, 18, 45}, pictures::kChevronLeft));
   f.Image8 = WithHand(AddImage(*f.Image2, "Image8", {215, 15, 20, 45}, pictures::kChevronRight));
@@ -71,13 +71,13 @@ Bar* AddDialPart(scene::Element& parent, std::string name, Box box) {
 }
 
 void BuildOptionsList(TForm1Layout& f) {
-  f.vxlytLayout4 = AddElement<scene::Layout>(*f.Image4, "vxlytLayout4", {348, -290, 262, 197}, false);
+  f.vxlytLayout4 =
+      AddElement<scene::Layout>(*f.Image4, "vxlytLayout4", {348, -290, 262, 197}, false);
   scene::Layout& list = *f.vxlytLayout4;
   f.vxtxtText9 = AddText(list, "vxtxtText9", {48, 19, 74, 11}, "开机启动", kOptionText);
   f.vxtxtText10 =
       WithHand(AddText(list, "vxtxtText10", {58, 62, 184, 14}, "完全退出", kOptionTextLeft));
-  f.vxswtchSwitch7 =
-      WithHand(AddElement<scene::Switch>(list, "vxswtchSwitch7", {199, 11, 43, 29}));
+  f.vxswtchSwitch7 = WithHand(AddElement<scene::Switch>(list, "vxswtchSwitch7", {199, 11, 43, 29}));
   f.vxswtchSwitch7->SetLooks(pictures::kSwitchOn, pictures::kSwitchOff);
   f.vxswtchSwitch7->SetChecked(true);
   f.vxmgImageRun = AddImage(list, "vxmgImageRun", {11, 7, 35, 35}, pictures::kStart);
@@ -99,21 +99,23 @@ void BuildFullPanel(TForm1Layout& f) {
   f.TrackBar1 = AddDialPart<scene::TrackBar>(*f.Image3, "TrackBar1", {147, 31, 162.99998f, 29});
   f.TrackBar1->SetFrequency(1);
 
-  f.Image4 = AsDragHandle(
-      AddImage(*f.Layout2, "Image4", {-83, 83, 486, 329}, pictures::kCard, false));
+  f.Image4 =
+      AsDragHandle(AddImage(*f.Layout2, "Image4", {-83, 83, 486, 329}, pictures::kCard, false));
   BuildOptionsList(f);
 
   // Holders of the top bar's off and on looks.
-  f.vxmgImage16 = AddImage(*f.Layout2, "vxmgImage16", {135, 3, 50, 30}, pictures::kTopBarOff, false);
-  f.vxmgImage14 = AddImage(*f.Layout2, "vxmgImage14", {135, 27, 50, 30}, pictures::kTopBarOn, false);
+  f.vxmgImage16 =
+      AddImage(*f.Layout2, "vxmgImage16", {135, 3, 50, 30}, pictures::kTopBarOff, false);
+  f.vxmgImage14 =
+      AddImage(*f.Layout2, "vxmgImage14", {135, 27, 50, 30}, pictures::kTopBarOn, false);
 }
 
 }  // namespace
 
 void BuildForm1Layout(TForm1Layout& f) {
   f.dxScene1 = std::make_unique<scene::Scene>(kWindowWidth, kWindowHeight);
-  f.Root2 = WithHand(AddElement<scene::Layout>(f.dxScene1->Root(), "Root2",
-                                               {0, 0, kWindowWidth, kWindowHeight}));
+  f.Root2 = WithHand(
+      AddElement<scene::Layout>(f.dxScene1->Root(), "Root2", {0, 0, kWindowWidth, kWindowHeight}));
   f.Image1 = AsDragHandle(AddImage(*f.Root2, "Image1", {0, 0, 60, 60}, pictures::kBall));
   BuildMiniPanel(f);
   BuildFullPanel(f);

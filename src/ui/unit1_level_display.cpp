@@ -27,7 +27,9 @@ std::string FormatPercent(double percent) {
 
 }  // namespace
 
-std::string TForm1::PercentText() const { return FormatPercent(Percent); }
+std::string TForm1::PercentText() const {
+  return FormatPercent(Percent);
+}
 
 void TForm1::ShowLevelDisplay(double percent, int dial, bool label) {
   // Form2 is attached right after this window is built; a change of level before that has

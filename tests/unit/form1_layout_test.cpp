@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "ui/unit1_layout.h"
 
@@ -54,17 +54,35 @@ class Form1LayoutTest : public testing::Test {
 
 TEST_F(Form1LayoutTest, EveryFieldHoldsTheElementOfItsName) {
   const std::vector<std::pair<Element*, const char*>> fields = {
-      {f.Root2, "Root2"}, {f.Image1, "Image1"}, {f.Layout1, "Layout1"}, {f.Image2, "Image2"},
-      {f.Image5, "Image5"}, {f.Image7, "Image7"}, {f.Image8, "Image8"},
-      {f.vxtxtText11, "vxtxtText11"}, {f.vxtxtText1, "vxtxtText1"},
-      {f.vxmgImage6, "vxmgImage6"}, {f.vxmgImage7, "vxmgImage7"}, {f.vxmgImage8, "vxmgImage8"},
-      {f.vxmgImage9, "vxmgImage9"}, {f.vxmgImage12, "vxmgImage12"}, {f.Layout2, "Layout2"},
-      {f.Image3, "Image3"}, {f.Image9, "Image9"}, {f.ProgressBar1, "ProgressBar1"},
-      {f.TrackBar1, "TrackBar1"}, {f.Image4, "Image4"}, {f.vxlytLayout4, "vxlytLayout4"},
-      {f.vxmgImage16, "vxmgImage16"}, {f.vxmgImage14, "vxmgImage14"},
-      {f.vxtxtText9, "vxtxtText9"}, {f.vxtxtText10, "vxtxtText10"},
-      {f.vxswtchSwitch7, "vxswtchSwitch7"}, {f.vxmgImageRun, "vxmgImageRun"},
-      {f.vxmgImageExit, "vxmgImageExit"}, {f.vxtxtTextTip, "vxtxtTextTip"},
+      {f.Root2, "Root2"},
+      {f.Image1, "Image1"},
+      {f.Layout1, "Layout1"},
+      {f.Image2, "Image2"},
+      {f.Image5, "Image5"},
+      {f.Image7, "Image7"},
+      {f.Image8, "Image8"},
+      {f.vxtxtText11, "vxtxtText11"},
+      {f.vxtxtText1, "vxtxtText1"},
+      {f.vxmgImage6, "vxmgImage6"},
+      {f.vxmgImage7, "vxmgImage7"},
+      {f.vxmgImage8, "vxmgImage8"},
+      {f.vxmgImage9, "vxmgImage9"},
+      {f.vxmgImage12, "vxmgImage12"},
+      {f.Layout2, "Layout2"},
+      {f.Image3, "Image3"},
+      {f.Image9, "Image9"},
+      {f.ProgressBar1, "ProgressBar1"},
+      {f.TrackBar1, "TrackBar1"},
+      {f.Image4, "Image4"},
+      {f.vxlytLayout4, "vxlytLayout4"},
+      {f.vxmgImage16, "vxmgImage16"},
+      {f.vxmgImage14, "vxmgImage14"},
+      {f.vxtxtText9, "vxtxtText9"},
+      {f.vxtxtText10, "vxtxtText10"},
+      {f.vxswtchSwitch7, "vxswtchSwitch7"},
+      {f.vxmgImageRun, "vxmgImageRun"},
+      {f.vxmgImageExit, "vxmgImageExit"},
+      {f.vxtxtTextTip, "vxtxtTextTip"},
       {f.Rectangle1, "Rectangle1"},
   };
   for (const auto& [element, name] : fields) {
@@ -106,8 +124,8 @@ TEST_F(Form1LayoutTest, HandlesStartTheWindowDragAndControlsDoNot) {
   OpenMiniPanel();
   EXPECT_TRUE(PressStartsDrag(*f.Image1)) << "ball";
   EXPECT_TRUE(PressStartsDrag(279, 162)) << "pill outside its controls";
-  for (Element* control : std::vector<Element*>{f.Image5, f.Image7, f.Image8, f.vxmgImage6,
-                                                f.vxtxtText11}) {
+  for (Element* control :
+       std::vector<Element*>{f.Image5, f.Image7, f.Image8, f.vxmgImage6, f.vxtxtText11}) {
     EXPECT_FALSE(PressStartsDrag(*control)) << control->Name();
   }
 

@@ -28,9 +28,9 @@ TEST(Form2Test, CreatedAtTheDesignedPlaceShowingNothing) {
   EXPECT_EQ(window.Height(), 364);
   EXPECT_FALSE(window.options.stay_on_top);
   EXPECT_TRUE(window.options.transparent_for_input);
-  const std::vector<const scene::Element*> elements = {
-      form2->Image1, form2->Text1,  form2->Text2, form2->Image2,
-      form2->Image3, form2->Image4, form2->Image5};
+  const std::vector<const scene::Element*> elements = {form2->Image1, form2->Text1,  form2->Text2,
+                                                       form2->Image2, form2->Image3, form2->Image4,
+                                                       form2->Image5};
   for (const scene::Element* e : elements) {
     EXPECT_FALSE(e->IsShown()) << e->Name();
   }
@@ -46,9 +46,10 @@ TEST_F(LevelDisplayTest, TheArcIconRunsAroundThePlate) {
     float x, y;
   };
   const Case cases[] = {
-      {0, 160, 80},     {-135, 89, 251}, {135, 230, 251}, {-90, 60, 180},
-      {90, 259, 180},  // one pixel short of 260: the design's angle factor and the floor
-      {45, 230, 110},   {-45, 89, 110},
+      {0, 160, 80},   {-135, 89, 251}, {135, 230, 251},
+      {-90, 60, 180}, {90, 259, 180},  // one pixel short of 260: the design's angle factor and the
+                                       // floor
+      {45, 230, 110}, {-45, 89, 110},
   };
   for (const Case& c : cases) {
     form->ShowLevelDisplay(50, c.dial, true);
@@ -64,8 +65,8 @@ TEST_F(LevelDisplayTest, ThePeriodFollowsThePercentAndTheLaterPeriodWinsAtTheBou
     const char* label;
   };
   const Case cases[] = {
-      {0, "sun", "白天"},        {10, "sun", "白天"},       {24, "sun", "白天"},
-      {25, "sun_cloud", "傍晚"}, {26, "sun_cloud", "傍晚"}, {49, "sun_cloud", "傍晚"},
+      {0, "sun", "白天"},         {10, "sun", "白天"},        {24, "sun", "白天"},
+      {25, "sun_cloud", "傍晚"},  {26, "sun_cloud", "傍晚"},  {49, "sun_cloud", "傍晚"},
       {50, "moon_stars", "晚上"}, {75, "moon_stars", "晚上"}, {100, "moon_stars", "晚上"},
   };
   for (const Case& c : cases) {
@@ -113,8 +114,7 @@ TEST_F(LevelDisplayTest, CentresWithEachHalfTruncatedOnItsOwn) {
   struct Case {
     int screen_width, screen_height, left, top;
   };
-  const Case cases[] = {
-      {1920, 1080, 750, 358}, {1366, 768, 473, 202}, {1365, 768, 472, 202}};
+  const Case cases[] = {{1920, 1080, 750, 358}, {1366, 768, 473, 202}, {1365, 768, 472, 202}};
   for (const Case& c : cases) {
     form->ScreenWidth = c.screen_width;
     form->ScreenHeight = c.screen_height;

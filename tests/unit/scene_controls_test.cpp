@@ -28,11 +28,10 @@ TEST_F(DialTest, SettingAValueQuantisesComparesThenClamps) {
     bool change;
   };
   const Case cases[] = {
-      {0, 12.4f, 12, true},     {0, 12.6f, 13, true},   {0, 2.5f, 2, true},
-      {0, 3.5f, 4, true},       {0, -2.5f, -2, true},   {5, 5.4f, 5, false},
+      {0, 12.4f, 12, true},     {0, 12.6f, 13, true},      {0, 2.5f, 2, true},
+      {0, 3.5f, 4, true},       {0, -2.5f, -2, true},      {5, 5.4f, 5, false},
       {-135, -140, -135, true},  // beyond the end: still a change event
-      {135, 140, 135, true},    {-135, -135, -135, false},
-      {-135, -135.4f, -135, false},
+      {135, 140, 135, true},    {-135, -135, -135, false}, {-135, -135.4f, -135, false},
   };
   for (const Case& c : cases) {
     dial->SetValue(c.start);
@@ -71,7 +70,7 @@ TEST_F(DialTest, DraggingRaisesAChangeForEachNewValueAndReleasingNone) {
   const float grab = ThumbCentreX();
   scene.MousePress(MouseButton::Left, grab, 30);  // on the thumb: it does not jump
   EXPECT_TRUE(changes.empty());
-  scene.MouseMove(grab + 0.1f, 30);              // less than one degree: no change
+  scene.MouseMove(grab + 0.1f, 30);  // less than one degree: no change
   EXPECT_TRUE(changes.empty());
   scene.MouseMove(grab + 10, 30);
   scene.MouseMove(grab + 20, 30);

@@ -44,10 +44,10 @@ TEST_F(SceneMouseTest, ALeftPressWhereNothingTakesPressesStartsTheWindowDrag) {
     bool drag;
   };
   const Case cases[] = {
-      {90, 50, MouseButton::Left, true},     // on the handle, hit test off
-      {150, 150, MouseButton::Left, true},   // over the layout only
-      {25, 25, MouseButton::Left, false},    // on the button
-      {90, 50, MouseButton::Right, false},   // only the left button drags
+      {90, 50, MouseButton::Left, true},    // on the handle, hit test off
+      {150, 150, MouseButton::Left, true},  // over the layout only
+      {25, 25, MouseButton::Left, false},   // on the button
+      {90, 50, MouseButton::Right, false},  // only the left button drags
   };
   for (const Case& c : cases) {
     EXPECT_EQ(scene.MousePress(c.button, c.x, c.y), c.drag) << c.x << "," << c.y;
@@ -103,7 +103,7 @@ TEST_F(SceneMouseTest, EveryMoveReachesTheSceneAndLeavingAnElementIsReportedOnce
   scene.OnMouseMove = [&](float, float) { ++moves; };
   scene.MouseMove(25, 25);
   scene.MouseMove(26, 25);
-  scene.MouseMove(35, 25);   // onto the element lying over the button
+  scene.MouseMove(35, 25);  // onto the element lying over the button
   scene.MouseMove(150, 150);
   scene.MouseMove(160, 150);
   EXPECT_EQ(moves, 5);

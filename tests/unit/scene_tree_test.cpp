@@ -53,10 +53,16 @@ TEST(SceneTreeTest, EveryChangeOfWhatIsSeenIsReportedAndRepeatsAreNot) {
   scene.OnChanged = [&] { ++changes; };
 
   const std::vector<std::function<void()>> edits = {
-      [&] { image->SetPosition(1, 2); },     [&] { image->SetSize(3, 4); },
-      [&] { image->Hide(); },                [&] { image->SetPicture({"ball", 1, 1}); },
-      [&] { text->SetText("10%"); },         [&] { dial->SetValue(5); },
-      [&] { bar->SetValue(7); },             [&] { toggle->SetChecked(true); },
+      [&] { image->SetPosition(1, 2); },
+      [&] { image->SetSize(3, 4); },
+      [&] { image->Hide(); },
+      [&] {
+        image->SetPicture({"ball", 1, 1});
+      },
+      [&] { text->SetText("10%"); },
+      [&] { dial->SetValue(5); },
+      [&] { bar->SetValue(7); },
+      [&] { toggle->SetChecked(true); },
   };
   for (const auto& edit : edits) {
     const int before = changes;
