@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include "gui_test_app.h"
 #include "platform/qt/qt_window.h"
@@ -117,6 +119,30 @@ TEST_F(QtWindowTest, BarAnimatesOnlyWhileShownInAVisibleWindow) {
   EXPECT_TRUE(window_->Widget().Animating());
   window_->Hide();
   EXPECT_FALSE(window_->Widget().Animating());
+}
+
+TEST_F(QtWindowTest, PartOffTheScreenIsLeftOutButThePositionAndInputStayTheScenes) {
+  const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
+  // Like the resting ball: only the left 30 pixels of the box are on the screen.
+  const int left = screen.right() + 1 - 30;
+  window_->Move(left, 100);
+  window_->Show();
+  EXPECT_EQ(window_->Left(), left);
+  EXPECT_EQ(window_->Width(), 200);
+  EXPECT_EQ(window_->Widget().geometry(), QRect(left, 100, 30, 150));
+  // Moving back in shows the rest of the scene, without drawing or input shifting.
+  window_->Move(left - 170, 100);
+  EXPECT_EQ(window_->Widget().geometry(), QRect(left - 170, 100, 200, 150));
+  EXPECT_EQ(window_->Widget().SceneOrigin(), QPoint(0, 0));
+  window_->Move(screen.left() - 100, 100);
+  EXPECT_EQ(window_->Widget().geometry(), QRect(screen.left(), 100, 100, 150));
+  EXPECT_EQ(window_->Widget().SceneOrigin(), QPoint(100, 0));
+  // Widget point (30, 30) is scene point (130, 30): the button, which takes the press.
+  Send(QEvent::MouseButtonPress, {30, 30}, {30, 130}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(button_presses_, 1);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window_->Widget().Shape().contains(QPoint(30, 30)));
+  EXPECT_FALSE(window_->Widget().Shape().contains(QPoint(80, 120)));
 }
 
 TEST(QtWindowSystemTest, ScreenAndCursorComeFromThePrimaryScreen) {

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_window.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "platform/qt/x11_desktop.h"
 
@@ -26,9 +27,8 @@ QtWindow::QtWindow(scene::Scene& scene, const WindowOptions& options, X11Desktop
       width_(options.width),
       height_(options.height) {
   widget_->setWindowTitle(QString::fromStdString(options.title));
-  widget_->setFixedSize(width_, height_);
   // A position set before the first show is taken as given, not placed by the window manager.
-  widget_->move(position_);
+  PlaceOnDesktop();
   widget_->move_by = [this](QPoint delta) {
     Move(position_.x() + delta.x(), position_.y() + delta.y());
   };
@@ -39,7 +39,16 @@ QtWindow::~QtWindow() = default;
 
 void QtWindow::Move(int left, int top) {
   position_ = QPoint(left, top);
-  widget_->move(position_);
+  PlaceOnDesktop();
+}
+
+void QtWindow::PlaceOnDesktop() {
+  const QRect box(position_, QSize(width_, height_));
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  QRect shown = screen ? box & screen->virtualGeometry() : box;
+  if (shown.isEmpty()) shown = box;  // wholly off the desktop: nothing to see either way
+  widget_->setGeometry(shown);
+  widget_->SetSceneOrigin(shown.topLeft() - box.topLeft());
 }
 
 bool QtWindow::IsVisible() const { return widget_->isVisible(); }

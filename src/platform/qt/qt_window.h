@@ -31,10 +31,15 @@ class QtWindow : public Window {
   SceneWidget& Widget() { return *widget_; }
 
  private:
+  void PlaceOnDesktop();
+
   std::unique_ptr<SceneWidget> widget_;
   X11Desktop* desktop_;
   // The position last asked for. The window system confirms moves later; a slide that reads
-  // Left back every 10 ms must see its own last step, not a stale confirmation.
+  // Left back every 10 ms must see its own last step, not a stale confirmation. The X window
+  // itself covers only the part of this box that is on the desktop: window managers pull a
+  // window that is mostly off the screen back in, which would show the whole resting ball
+  // instead of its left half.
   QPoint position_;
   int width_, height_;
 };

@@ -52,10 +52,13 @@ void SceneWidget::SceneChanged() {
 }
 
 void SceneWidget::UpdateShape() {
-  if (!shape_stale_) return;
-  shape_stale_ = false;
-  const bool blended = !has_compositor || has_compositor();
-  QRegion shape = AlphaRegion(renderer_.Render(scene_), blended ? 0 : kShapeThresholdWithoutCompositor);
+  if (shape_stale_) {
+    shape_stale_ = false;
+    const bool blended = !has_compositor || has_compositor();
+    scene_shape_ = AlphaRegion(renderer_.Render(scene_),
+                               blended ? 0 : kShapeThresholdWithoutCompositor);
+  }
+  QRegion shape = scene_shape_.translated(-origin_) & rect();
   // An empty mask would mean no mask at all: a shape outside the window takes nothing.
   if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
   if (shape == shape_) return;
@@ -63,9 +66,23 @@ void SceneWidget::UpdateShape() {
   setMask(shape_);
 }
 
+void SceneWidget::SetSceneOrigin(QPoint origin) {
+  const bool moved = origin != origin_;
+  origin_ = origin;
+  UpdateShape();
+  if (moved) update();
+}
+
+void SceneWidget::resizeEvent(QResizeEvent*) { UpdateShape(); }
+
+QPointF SceneWidget::ScenePoint(const QMouseEvent* event) const {
+  return event->position() + QPointF(origin_);
+}
+
 void SceneWidget::paintEvent(QPaintEvent*) {
   UpdateShape();
   QPainter painter(this);
+  painter.translate(-origin_);
   renderer_.Paint(painter, scene_,
                   animation_clock_.isValid() ? animation_clock_.elapsed() : 0);
 }
@@ -92,7 +109,7 @@ void SceneWidget::UpdateAnimation(bool visible) {
 void SceneWidget::AnimationTick() {
   double widest = 0;
   for (const QRectF& box : animated_boxes_) {
-    update(box.toAlignedRect());
+    update(box.toAlignedRect().translated(-origin_));
     widest = std::max(widest, box.width());
   }
   // The highlight crosses the bar in about a quarter of its period; for the rest it is out
@@ -109,7 +126,7 @@ void SceneWidget::AnimationTick() {
 void SceneWidget::Press(QMouseEvent* event, bool double_click) {
   const auto button = SceneButton(event->button());
   if (!button) return;
-  const QPointF at = event->position();
+  const QPointF at = ScenePoint(event);
   const bool drag = scene_.MousePress(*button, float(at.x()), float(at.y()), double_click);
   if (drag && *button == scene::MouseButton::Left) {
     dragging_ = true;
@@ -125,13 +142,13 @@ void SceneWidget::mouseReleaseEvent(QMouseEvent* event) {
   const auto button = SceneButton(event->button());
   if (!button) return;
   if (*button == scene::MouseButton::Left) dragging_ = false;
-  const QPointF at = event->position();
+  const QPointF at = ScenePoint(event);
   scene_.MouseRelease(*button, float(at.x()), float(at.y()));
   UpdateCursor();
 }
 
 void SceneWidget::mouseMoveEvent(QMouseEvent* event) {
-  const QPointF at = event->position();
+  const QPointF at = ScenePoint(event);
   scene_.MouseMove(float(at.x()), float(at.y()));
   if (dragging_ && (event->buttons() & Qt::LeftButton)) {
     // Step by step from the cursor's own movement, so that a move the program makes during

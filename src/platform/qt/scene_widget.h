@@ -27,6 +27,11 @@ class SceneWidget : public QWidget {
   // is cut tighter, since half-transparent pixels would show as dark fringes.
   std::function<bool()> has_compositor;
 
+  // Where the window's top-left corner lies in the scene. The window covers only the part of
+  // its scene that is on the desktop (see QtWindow), so this is not always (0, 0).
+  void SetSceneOrigin(QPoint origin);
+  QPoint SceneOrigin() const { return origin_; }
+
   // What was last cut as the window's shape, in window coordinates.
   const QRegion& Shape() const { return shape_; }
   // Whether the progress bars' highlight is being animated.
@@ -41,6 +46,7 @@ class SceneWidget : public QWidget {
   void leaveEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void SceneChanged();
@@ -49,11 +55,14 @@ class SceneWidget : public QWidget {
   void UpdateCursor();
   void AnimationTick();
   void Press(QMouseEvent* event, bool double_click);
+  QPointF ScenePoint(const QMouseEvent* event) const;
 
   scene::Scene& scene_;
   SceneRenderer renderer_;
   bool shape_stale_ = true;
-  QRegion shape_;
+  QRegion scene_shape_;  // in scene coordinates
+  QRegion shape_;        // as set on the window
+  QPoint origin_;
   bool dragging_ = false;
   QPoint drag_cursor_;  // global cursor position at the last step of the drag
   bool hand_cursor_ = false;
