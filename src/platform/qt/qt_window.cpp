@@ -14,7 +14,10 @@ Qt::WindowFlags FlagsFor(const WindowOptions& options) {
   Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
   if (options.stay_on_top) flags |= Qt::WindowStaysOnTopHint;
   if (options.transparent_for_input) {
-    flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+    // Unmanaged as well: a window manager's frame around it would take the clicks that the
+    // window itself lets through.
+    flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus |
+             Qt::X11BypassWindowManagerHint;
   }
   return flags;
 }
