@@ -161,6 +161,15 @@ void SceneWidget::mouseMoveEvent(QMouseEvent* event) {
   UpdateCursor();
 }
 
+// Coming onto the window is a movement over it. Qt drops a move to the place where it saw
+// the cursor last, which is where the pointer comes back after leaving the window and
+// moving elsewhere unseen, so the enter itself is passed on.
+void SceneWidget::enterEvent(QEnterEvent* event) {
+  const QPointF at = event->position() + QPointF(origin_);
+  scene_.MouseMove(float(at.x()), float(at.y()));
+  UpdateCursor();
+}
+
 void SceneWidget::leaveEvent(QEvent*) {
   scene_.MouseLeave();
   UpdateCursor();
