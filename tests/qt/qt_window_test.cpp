@@ -93,6 +93,19 @@ TEST_F(QtWindowTest, CursorIsAHandOverElementsThatAskForIt) {
   EXPECT_EQ(window_->Widget().cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(QtWindowTest, ComingOntoTheWindowIsAMoveOverTheScene) {
+  int moves = 0;
+  scene_.OnMouseMove = [&](float x, float y) {
+    ++moves;
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+  };
+  window_->Show();
+  QEnterEvent enter(QPointF(30, 40), QPointF(30, 40), QPointF(530, 340));
+  QCoreApplication::sendEvent(&window_->Widget(), &enter);
+  EXPECT_EQ(moves, 1);
+}
+
 TEST_F(QtWindowTest, ShapeFollowsWhatIsDrawnAfterEachChange) {
   window_->Show();
   QCoreApplication::processEvents();
