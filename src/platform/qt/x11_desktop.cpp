@@ -2,30 +2,24 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace tavimora::qt {
 
-struct X11Desktop::Connection {
-  Display* display = nullptr;
-  ::Window root = 0;
-  Atom active_window = 0;
-  Atom supporting_wm_check = 0;
-  Atom window_type = 0;
-  Atom window_type_desktop = 0;
-  Atom compositor_selection = 0;
-  ~Connection() {
-    if (display) XCloseDisplay(display);
-  }
-};
-
 namespace {
 
 // Windows vanish between two requests; an error then must fail the one query, not end the
 // process as Xlib's default handler would. The previous handler (Qt's) comes back afterwards.
+// Every request this connection sends that can fail has a reply, and Xlib hands its error to
+// the handler before the call returns, so the trap needs no round trip of its own. The one
+// exception is the choice of events on other clients' windows: a window that has gone just
+// sends no events, and the request reading it next reports the loss.
 class ErrorTrap {
  public:
   explicit ErrorTrap(Display* display) : display_(display), outer_failed_(failed_) {
@@ -34,20 +28,21 @@ class ErrorTrap {
   }
   // An enclosing trap sees only its own requests' errors, not those of a nested one.
   ~ErrorTrap() {
-    XSync(display_, False);
     XSetErrorHandler(previous_);
     failed_ = outer_failed_;
   }
   ErrorTrap(const ErrorTrap&) = delete;
   ErrorTrap& operator=(const ErrorTrap&) = delete;
-  bool Failed() {
+  bool Failed() const { return failed_; }
+  // For requests without a reply: waits until the server has handled them.
+  bool SyncAndFailed() {
     XSync(display_, False);
     return failed_;
   }
 
  private:
-  static int Record(Display*, XErrorEvent*) {
-    failed_ = true;
+  static int Record(Display*, XErrorEvent* error) {
+    if (error->request_code != X_ChangeWindowAttributes) failed_ = true;
     return 0;
   }
   static inline bool failed_ = false;
@@ -57,16 +52,14 @@ class ErrorTrap {
 };
 
 // The 32-bit items of a window property, empty when it is missing.
-std::vector<unsigned long> Property(Display* display, ::Window window, Atom property,
-                                    Atom type, bool* exists = nullptr) {
+std::vector<unsigned long> Property(Display* display, ::Window window, Atom property, Atom type) {
   Atom actual_type = None;
   int actual_format = 0;
   unsigned long count = 0, remaining = 0;
   unsigned char* data = nullptr;
   std::vector<unsigned long> items;
-  const int status = XGetWindowProperty(display, window, property, 0, 64, False, type,
-                                        &actual_type, &actual_format, &count, &remaining, &data);
-  if (exists) *exists = status == Success && actual_type != None;
+  const int status = XGetWindowProperty(display, window, property, 0, 64, False, type, &actual_type,
+                                        &actual_format, &count, &remaining, &data);
   if (status == Success && data && actual_format == 32) {
     const auto* values = reinterpret_cast<const unsigned long*>(data);
     items.assign(values, values + count);
@@ -75,17 +68,243 @@ std::vector<unsigned long> Property(Display* display, ::Window window, Atom prop
   return items;
 }
 
-::Window ParentOf(Display* display, ::Window window, ::Window* root_out = nullptr) {
+::Window ParentOf(Display* display, ::Window window) {
   ::Window root = 0, parent = 0;
   ::Window* children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
   if (children) XFree(children);
-  if (root_out) *root_out = root;
   return parent;
 }
 
+// The root tells of a new active window, a window manager coming or going, focus moving
+// between no window, the pointer's window and a window, and a new screen size.
+constexpr long kRootEvents = PropertyChangeMask | FocusChangeMask | StructureNotifyMask;
+// The windows an answer was read from tell of a move, a resize, a new parent, their end and
+// new properties.
+constexpr long kWatchedEvents = StructureNotifyMask | PropertyChangeMask;
+
 }  // namespace
+
+// The guard asks twice a second, so every answer comes from what this connection was last
+// told: the windows the answer depends on send their changes as events, which wait in the
+// socket until the next question reads them without a round trip. Only a change leads to
+// requests, and only for the part of the answer it touched. A round trip would block the
+// program and wake it, which at rest is all it must not do.
+struct X11Desktop::Connection {
+  Display* display = nullptr;
+  ::Window root = 0;
+  Atom active_window = 0;
+  Atom supporting_wm_check = 0;
+  Atom window_type = 0;
+  Atom window_type_desktop = 0;
+  Atom compositor_selection = 0;
+
+  int root_width = 0, root_height = 0;
+  // A window manager that follows the desktop conventions; its check window.
+  bool wm_known = false;
+  bool wm_runs = false;
+  ::Window wm_check = 0;
+  // The window manager's active window or, without one, the input focus.
+  bool active_known = false;
+  ::Window active = 0;
+  // The active window and the windows above it up to the frame, the child of the root;
+  // the window manager's frame around the client is what the user sees.
+  bool front_known = false;
+  std::vector<::Window> chain;
+  Rect rect;
+  std::string class_name;
+  bool is_desktop = false;
+  // The events this connection has chosen on each window.
+  std::map<::Window, long> selected;
+
+  ~Connection() {
+    if (!display) return;
+    ErrorTrap trap(display);  // the closing sync may read errors of windows long gone
+    XCloseDisplay(display);
+  }
+
+  void Refresh() {
+    ErrorTrap trap(display);
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      Handle(event);
+    }
+    // Focus has no property to watch: after choosing the events of a new focus window it is
+    // asked once more, in case it moved on before they were chosen.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (!wm_known) LookUpWindowManager();
+      if (!active_known) {
+        const ::Window now = wm_runs ? ActiveByProperty() : FocusWindow();
+        if (now != active) {
+          active = now;
+          front_known = false;
+        }
+        active_known = true;
+      }
+      if (front_known) break;
+      LookUpFront();
+      UpdateSelections();
+      if (wm_runs || FocusWindow() == active) break;
+      active_known = false;
+    }
+  }
+
+  void Handle(const XEvent& event) {
+    const ::Window window = event.xany.window;
+    const bool in_chain = std::find(chain.begin(), chain.end(), window) != chain.end();
+    const bool is_frame = !chain.empty() && window == chain.back();
+    switch (event.type) {
+      case PropertyNotify: {
+        const Atom atom = event.xproperty.atom;
+        if (window == root && atom == active_window) active_known = false;
+        if ((window == root || window == wm_check) && atom == supporting_wm_check) {
+          wm_known = false;
+        }
+        if (in_chain && (atom == XA_WM_CLASS || (window == active && atom == window_type))) {
+          front_known = false;
+        }
+        break;
+      }
+      case FocusIn:
+      case FocusOut:
+        if (!wm_runs) active_known = false;
+        break;
+      case ConfigureNotify:
+        if (window == root) {
+          root_width = event.xconfigure.width;
+          root_height = event.xconfigure.height;
+        } else if (is_frame && front_known) {
+          // A window manager's synthetic notice gives other coordinates: ask instead.
+          if (event.xconfigure.send_event) {
+            front_known = false;
+          } else {
+            SetRect(event.xconfigure.x, event.xconfigure.y, event.xconfigure.width,
+                    event.xconfigure.height, event.xconfigure.border_width);
+          }
+        }
+        break;
+      case GravityNotify:
+        if (is_frame) front_known = false;
+        break;
+      case ReparentNotify:
+      case DestroyNotify:
+        if (window == wm_check) wm_known = false;
+        if (in_chain) front_known = false;
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The manager names a check window on the root and on that window itself; a stale
+  // property left by one that has gone does not count.
+  void LookUpWindowManager() {
+    ErrorTrap trap(display);
+    wm_known = true;
+    wm_runs = false;
+    wm_check = 0;
+    active_known = false;
+    const auto on_root = Property(display, root, supporting_wm_check, XA_WINDOW);
+    if (on_root.empty() || on_root[0] == 0) return;
+    wm_check = on_root[0];
+    Watch(wm_check, kWatchedEvents);
+    const auto on_child = Property(display, wm_check, supporting_wm_check, XA_WINDOW);
+    wm_runs = !trap.Failed() && !on_child.empty() && on_child[0] == wm_check;
+  }
+
+  ::Window ActiveByProperty() {
+    ErrorTrap trap(display);
+    const auto active_items = Property(display, root, active_window, XA_WINDOW);
+    if (trap.Failed() || active_items.empty()) return 0;
+    return active_items[0];
+  }
+
+  ::Window FocusWindow() {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == PointerRoot) return root;
+    return focus == None ? 0 : focus;
+  }
+
+  // Each window's events are chosen before it is read, so no change slips in between.
+  // A failed look-up is not kept: the next question tries again.
+  void LookUpFront() {
+    chain.clear();
+    rect = {};
+    class_name.clear();
+    is_desktop = false;
+    front_known = true;
+    if (active == 0 || active == root) return;
+    ErrorTrap trap(display);
+    ::Window frame = active;
+    for (::Window window = active;;) {
+      Watch(window, kWatchedEvents | (window == active ? FocusChangeMask : 0));
+      chain.push_back(window);
+      const ::Window parent = ParentOf(display, window);
+      if (parent == 0 || parent == root) {
+        frame = window;
+        break;
+      }
+      window = parent;
+    }
+    ::Window frame_root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (trap.Failed() ||
+        !XGetGeometry(display, frame, &frame_root, &x, &y, &width, &height, &border, &depth)) {
+      front_known = false;
+      return;
+    }
+    SetRect(x, y, static_cast<int>(width), static_cast<int>(height), static_cast<int>(border));
+
+    // The class name sits on the client; the focus may be on a window inside it.
+    for (::Window window : chain) {
+      XClassHint hint{};
+      if (XGetClassHint(display, window, &hint)) {
+        if (hint.res_class) class_name = hint.res_class;
+        if (hint.res_name) XFree(hint.res_name);
+        if (hint.res_class) XFree(hint.res_class);
+        break;
+      }
+    }
+    for (unsigned long type : Property(display, active, window_type, XA_ATOM)) {
+      if (type == window_type_desktop) is_desktop = true;
+    }
+    if (trap.Failed()) front_known = false;
+  }
+
+  // The frame is a child of the root: its position is in root coordinates already.
+  void SetRect(int x, int y, int width, int height, int border) {
+    rect = {x, y, x + width + 2 * border, y + height + 2 * border};
+  }
+
+  void Watch(::Window window, long events) {
+    long& chosen = selected[window];
+    if ((chosen & events) == events) return;
+    chosen |= events;
+    XSelectInput(display, window, chosen);
+  }
+
+  // Windows no longer part of any answer stop sending events.
+  void UpdateSelections() {
+    std::map<::Window, long> wanted{{root, kRootEvents}};
+    if (wm_check != 0) wanted[wm_check] |= kWatchedEvents;
+    for (::Window window : chain) wanted[window] |= kWatchedEvents;
+    if (!chain.empty()) wanted[chain.front()] |= FocusChangeMask;
+    for (const auto& [window, events] : selected) {
+      const auto kept = wanted.find(window);
+      const long now = kept == wanted.end() ? NoEventMask : kept->second;
+      if (now != events) XSelectInput(display, window, now);
+    }
+    for (const auto& [window, events] : wanted) {
+      if (!selected.contains(window)) XSelectInput(display, window, events);
+    }
+    selected = std::move(wanted);
+  }
+};
 
 std::unique_ptr<X11Desktop> X11Desktop::Connect() {
   auto x = std::make_unique<Connection>();
@@ -98,102 +317,51 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect() {
   x->window_type_desktop = XInternAtom(x->display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
   const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(x->display));
   x->compositor_selection = XInternAtom(x->display, selection.c_str(), False);
+  x->Watch(x->root, kRootEvents);
+  ::Window root_root = 0;
+  int root_x = 0, root_y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  XGetGeometry(x->display, x->root, &root_root, &root_x, &root_y, &width, &height, &border, &depth);
+  x->root_width = static_cast<int>(width);
+  x->root_height = static_cast<int>(height);
   return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(x)));
 }
 
 X11Desktop::X11Desktop(std::unique_ptr<Connection> connection) : x_(std::move(connection)) {}
 X11Desktop::~X11Desktop() = default;
 
-namespace {
-
-// A window manager that follows the desktop conventions names a check window on the root
-// and on that window itself; a stale property left by one that has gone does not count.
-bool WindowManagerRuns(Display* display, ::Window root, Atom check) {
-  ErrorTrap trap(display);
-  const auto on_root = Property(display, root, check, XA_WINDOW);
-  if (on_root.empty() || on_root[0] == 0) return false;
-  const auto on_child = Property(display, on_root[0], check, XA_WINDOW);
-  return !trap.Failed() && !on_child.empty() && on_child[0] == on_root[0];
-}
-
-}  // namespace
-
 unsigned long X11Desktop::ActiveWindow() {
-  Display* d = x_->display;
-  if (WindowManagerRuns(d, x_->root, x_->supporting_wm_check)) {
-    ErrorTrap trap(d);
-    const auto active = Property(d, x_->root, x_->active_window, XA_WINDOW);
-    if (trap.Failed() || active.empty()) return 0;
-    return active[0];
-  }
-  ::Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(d, &focus, &revert);
-  if (focus == PointerRoot) return x_->root;
-  return focus == None ? 0 : focus;
+  x_->Refresh();
+  return x_->active;
 }
 
 bool X11Desktop::IsActive(unsigned long window) {
-  Display* d = x_->display;
-  ErrorTrap trap(d);
-  for (::Window w = ActiveWindow(); w != 0 && w != x_->root; w = ParentOf(d, w)) {
-    if (w == window) return !trap.Failed();
-  }
-  return false;
+  x_->Refresh();
+  // Windows read before a failed look-up still count, as when climbing from the active one.
+  return std::find(x_->chain.begin(), x_->chain.end(), window) != x_->chain.end();
 }
 
 std::optional<ForegroundWindow> X11Desktop::Foreground() {
-  Display* d = x_->display;
-  const ::Window active = ActiveWindow();
-  if (active == 0) return std::nullopt;
-  ErrorTrap trap(d);
+  x_->Refresh();
+  if (x_->active == 0) return std::nullopt;
   ForegroundWindow result;
-  if (active == x_->root) {
-    XWindowAttributes root{};
-    if (!XGetWindowAttributes(d, x_->root, &root) || trap.Failed()) return std::nullopt;
+  if (x_->active == x_->root) {
     result.is_desktop = true;
-    result.rect = {0, 0, root.width, root.height};
+    result.rect = {0, 0, x_->root_width, x_->root_height};
     return result;
   }
-
-  // The window manager's frame around the client is the child of the root.
-  ::Window frame = active;
-  for (::Window parent = ParentOf(d, frame); parent != 0 && parent != x_->root;
-       parent = ParentOf(d, frame)) {
-    frame = parent;
-  }
-  XWindowAttributes attributes{};
-  int x = 0, y = 0;
-  ::Window child = 0;
-  if (!XGetWindowAttributes(d, frame, &attributes) ||
-      !XTranslateCoordinates(d, frame, x_->root, 0, 0, &x, &y, &child) || trap.Failed()) {
-    return std::nullopt;
-  }
-  const int border = attributes.border_width;
-  result.rect = {x - border, y - border, x + attributes.width + border,
-                 y + attributes.height + border};
-
-  // The class name sits on the client; the focus may be on a window inside it.
-  for (::Window w = active; w != 0 && w != x_->root; w = ParentOf(d, w)) {
-    XClassHint hint{};
-    if (XGetClassHint(d, w, &hint)) {
-      if (hint.res_class) result.class_name = hint.res_class;
-      if (hint.res_name) XFree(hint.res_name);
-      if (hint.res_class) XFree(hint.res_class);
-      break;
-    }
-  }
-  for (unsigned long type : Property(d, active, x_->window_type, XA_ATOM)) {
-    if (type == x_->window_type_desktop) result.is_desktop = true;
-  }
-  if (trap.Failed()) return std::nullopt;
+  if (!x_->front_known) return std::nullopt;
+  result.is_desktop = x_->is_desktop;
+  result.class_name = x_->class_name;
+  result.rect = x_->rect;
   return result;
 }
 
 void X11Desktop::RequestActivation(unsigned long window) {
+  x_->Refresh();
   Display* d = x_->display;
   ErrorTrap trap(d);
-  if (WindowManagerRuns(d, x_->root, x_->supporting_wm_check)) {
+  if (x_->wm_runs) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -205,10 +373,11 @@ void X11Desktop::RequestActivation(unsigned long window) {
   } else {
     XSetInputFocus(d, window, RevertToParent, CurrentTime);
   }
-  trap.Failed();  // syncs; an unmapped window simply stays unfocused
+  trap.SyncAndFailed();  // an unmapped window simply stays unfocused
 }
 
 bool X11Desktop::HasCompositor() {
+  ErrorTrap trap(x_->display);
   return XGetSelectionOwner(x_->display, x_->compositor_selection) != None;
 }
 

@@ -9,7 +9,8 @@ namespace tavimora::qt {
 
 // The few questions the front end asks the X server directly, on a connection of its own:
 // what is in front, is our window in front, is a compositing manager running. A Win32 build
-// answers the same questions with its own file.
+// answers the same questions with its own file. The answers come from what the X server last
+// reported about the windows in front, so asking costs no round trip while nothing changes.
 class X11Desktop {
  public:
   // nullptr when there is no X display (offscreen, Wayland without XWayland).
