@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/linux/gamma_resampling.h"
 #include "platform/linux/session_type.h"
@@ -120,14 +121,26 @@ X11DisplayGamma::X11DisplayGamma(DebugOutput& debug) {
 
 X11DisplayGamma::~X11DisplayGamma() = default;
 
+namespace {
+
+// The primary display's CRTC and the length of its gamma curves; a CRTC of 0 when there is
+// none with a curve to set.
+std::pair<RRCrtc, int> PrimaryCrtcWithGamma(Display* display) {
+  const RRCrtc crtc = PrimaryCrtc(display);
+  if (crtc == 0) return {0, 0};
+  const int size = XRRGetCrtcGammaSize(display, crtc);
+  if (size <= 0) return {0, 0};
+  return {crtc, size};
+}
+
+}  // namespace
+
 bool X11DisplayGamma::ReadRamp(GammaRamp& ramp) {
   if (!connection_) return false;
   Display* display = connection_->display;
   ErrorTrap trap(display);
-  const RRCrtc crtc = PrimaryCrtc(display);
+  const auto [crtc, size] = PrimaryCrtcWithGamma(display);
   if (crtc == 0) return false;
-  const int size = XRRGetCrtcGammaSize(display, crtc);
-  if (size <= 0) return false;
   const std::unique_ptr<XRRCrtcGamma, GammaFree> gamma(XRRGetCrtcGamma(display, crtc));
   if (!gamma || gamma->size != size || trap.Failed()) return false;
   CurveToRamp(Curve(gamma->red, size), ramp.red);
@@ -140,10 +153,8 @@ bool X11DisplayGamma::SetRamp(const GammaRamp& ramp) {
   if (!connection_) return false;
   Display* display = connection_->display;
   ErrorTrap trap(display);
-  const RRCrtc crtc = PrimaryCrtc(display);
+  const auto [crtc, size] = PrimaryCrtcWithGamma(display);
   if (crtc == 0) return false;
-  const int size = XRRGetCrtcGammaSize(display, crtc);
-  if (size <= 0) return false;
   const std::unique_ptr<XRRCrtcGamma, GammaFree> gamma(XRRAllocGamma(size));
   if (!gamma) return false;
   RampToCurve(ramp.red, Curve(gamma->red, size));
