@@ -67,6 +67,16 @@ wait_for_line() {
   fail "no line \"$line\" within ${timeout}s"
 }
 
+# Waits until the program's output holds the line $1 at least $2 times.
+wait_for_lines() {
+  local line=$1 count=$2
+  for _ in $(seq 200); do
+    [ "$(grep -cxF -- "$line" "$log" 2>/dev/null)" -ge "$count" ] && return 0
+    sleep 0.05
+  done
+  fail "fewer than $count lines \"$line\" within 10s"
+}
+
 # Waits until a line of the program's output matches the extended regular expression $1.
 wait_for_match() {
   local pattern=$1 timeout=${2:-10}

@@ -10,8 +10,9 @@ wait_for_line "FilterOnTimer has been killed!!!"
 xdotool mousemove 1905 382
 wait_for_left 1640
 xdotool mousemove 1500 700
-wait_for_left 1890
-[ "$(grep -cxF "timer: show float window" "$log")" -ge 2 ] || fail "no slide back"
+# Back at rest: the slide's last tick writes its line a tick after the window reached 1890.
+wait_for_lines "timer: show float window" 2
+expect_eq "$(window_position)" "1890 270" "resting place after the slide back"
 
 xdotool mousemove 1905 382
 wait_for_left 1640
