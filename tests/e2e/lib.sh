@@ -57,35 +57,27 @@ start_program() {
   wait_for_line "show float window"
 }
 
-# Waits until the program's output holds a line that is exactly $1.
-wait_for_line() {
-  local line=$1 timeout=${2:-10}
-  for _ in $(seq $((timeout * 20))); do
-    grep -qxF -- "$line" "$log" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  fail "no line \"$line\" within ${timeout}s"
-}
-
-# Waits until the program's output holds the line $1 at least $2 times.
-wait_for_lines() {
-  local line=$1 count=$2
+# Runs a check every 50 ms until it succeeds; fails the test with $1 after 10 s.
+wait_until() {
+  local failure=$1
+  shift
   for _ in $(seq 200); do
-    [ "$(grep -cxF -- "$line" "$log" 2>/dev/null)" -ge "$count" ] && return 0
+    "$@" && return 0
     sleep 0.05
   done
-  fail "fewer than $count lines \"$line\" within 10s"
+  fail "$failure"
 }
 
+# How many lines of the program's output are exactly $1.
+line_count() { grep -cxF -- "$1" "$log" 2>/dev/null || true; }
+has_lines() { [ "$(line_count "$1")" -ge "$2" ]; }
+has_match() { grep -qE -- "$1" "$log" 2>/dev/null; }
+
+# Waits until the program's output holds the line $1 (at least $2 times).
+wait_for_line() { wait_until "no line \"$1\"" has_lines "$1" 1; }
+wait_for_lines() { wait_until "fewer than $2 lines \"$1\"" has_lines "$1" "$2"; }
 # Waits until a line of the program's output matches the extended regular expression $1.
-wait_for_match() {
-  local pattern=$1 timeout=${2:-10}
-  for _ in $(seq $((timeout * 20))); do
-    grep -qE -- "$pattern" "$log" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  fail "no line matching \"$pattern\" within ${timeout}s"
-}
+wait_for_match() { wait_until "no line matching \"$1\"" has_match "$1"; }
 
 main_window() { xdotool search --name '^TavimoraForm$' | head -n 1; }
 
@@ -95,14 +87,8 @@ window_position() {
 }
 
 # Waits until the main window's left edge is $1.
-wait_for_left() {
-  local want=$1
-  for _ in $(seq 100); do
-    [ "$(window_position | cut -d' ' -f1)" = "$want" ] && return 0
-    sleep 0.05
-  done
-  fail "window left is $(window_position | cut -d' ' -f1), not $want"
-}
+left_is() { [ "$(window_position | cut -d' ' -f1)" = "$1" ]; }
+wait_for_left() { wait_until "the window's left edge never reached $1" left_is "$1"; }
 
 ramp() { "$gamma_tool"; }
 
