@@ -31,26 +31,31 @@ void BM_FillLevelRamps(benchmark::State& state) {
 }
 BENCHMARK(BM_FillLevelRamps)->Unit(benchmark::kMillisecond);
 
-void BM_BuildGammaTable_Sim(benchmark::State& state) {
+// A display in memory showing the identity ramp, and what the filter needs beside it.
+struct SimDisplay {
+  SimDisplay() { display.ramp = IdentityRamp(); }
+  std::unique_ptr<ScreenFilter> NewFilter() {
+    return std::make_unique<ScreenFilter>(display, keeper, debug);
+  }
   sim::SimDisplayGamma display;
-  display.ramp = IdentityRamp();
   sim::SimCapturedRampKeeper keeper;
   sim::SimDebugOutput debug;
+};
+
+void BM_BuildGammaTable_Sim(benchmark::State& state) {
+  SimDisplay sim;
   for (auto _ : state) {
-    auto filter = std::make_unique<ScreenFilter>(display, keeper, debug);
+    auto filter = sim.NewFilter();
     filter->BuildGammaTable();
     benchmark::DoNotOptimize(filter->Table()[101]);
   }
 }
 BENCHMARK(BM_BuildGammaTable_Sim)->Unit(benchmark::kMillisecond);
 
-
 void BM_ApplyFilterLevel_Sim(benchmark::State& state) {
-  sim::SimDisplayGamma display;
-  display.ramp = IdentityRamp();
-  sim::SimCapturedRampKeeper keeper;
-  sim::SimDebugOutput debug;
-  auto filter = std::make_unique<ScreenFilter>(display, keeper, debug);
+  SimDisplay sim;
+  sim::SimDisplayGamma& display = sim.display;
+  auto filter = sim.NewFilter();
   filter->BuildGammaTable();
   int level = 0;
   for (auto _ : state) {
