@@ -46,10 +46,13 @@ TForm1::TForm1(Platform& platform)
 
 TForm1::~TForm1() = default;
 
+std::function<void()> TForm1::Handler(void (TForm1::*handler)()) {
+  return [this, handler] { Guarded([=, this] { (this->*handler)(); }); };
+}
+
 void TForm1::CreateTimers() {
   auto timer = [this](int interval, bool enabled, void (TForm1::*handler)()) {
-    return platform_.timers.CreateTimer(interval, enabled,
-                                        [this, handler] { Guarded([=, this] { (this->*handler)(); }); });
+    return platform_.timers.CreateTimer(interval, enabled, Handler(handler));
   };
   tmr1 = timer(10, false, &TForm1::tmr1Timer);
   tmr2 = timer(10, false, &TForm1::tmr2Timer);  // runs only while the mini panel is out
@@ -63,13 +66,9 @@ void TForm1::CreateTimers() {
 }
 
 void TForm1::BindHandlers() {
-  auto bind = [this](void (TForm1::*handler)()) {
-    return [this, handler] { Guarded([=, this] { (this->*handler)(); }); };
-  };
+  auto bind = [this](void (TForm1::*handler)()) { return Handler(handler); };
   auto bind_mouse = [this](void (TForm1::*handler)()) {
-    return [this, handler](scene::MouseButton, float, float) {
-      Guarded([=, this] { (this->*handler)(); });
-    };
+    return [run = Handler(handler)](scene::MouseButton, float, float) { run(); };
   };
   dxScene1->OnMouseMove = [this](float, float) { Guarded([this] { dxScene1MouseMove(); }); };
   dxScene1->OnMouseUp = [this](scene::MouseButton button, float x, float y) {

@@ -123,6 +123,8 @@ class TForm1 : public TForm1Layout {
  private:
   void InitPanelState();
   void BindHandlers();
+  // The event handler `handler`, run under the exception guard.
+  std::function<void()> Handler(void (TForm1::*handler)());
   void CreateTimers();
   std::string PercentText() const;
   void SetLeft(int left);
