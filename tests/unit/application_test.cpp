@@ -46,6 +46,18 @@ TEST(Application, TheFirstStartShowsTheBallAndAnswersRequestsWithTheFullPanel) {
   EXPECT_TRUE(application.Form1()->Layout2->Visible());
 }
 
+TEST(Application, RunsWithoutANotificationArea) {
+  sim::SimPlatform sim;
+  sim.windows.tray_available = false;
+  FakeInstanceGuard guard;
+  Application application(sim.platform, guard);
+  ASSERT_TRUE(application.Start());
+  EXPECT_EQ(application.Form1()->TrayIcon1, nullptr);
+  EXPECT_TRUE(application.Form1()->Visible());
+  guard.listener();
+  EXPECT_EQ(application.Form1()->UiState, 3);
+}
+
 TEST(Application, QuittingPutsTheCapturedRampBackAndEndsWithZero) {
   sim::SimPlatform sim;
   FakeInstanceGuard guard;

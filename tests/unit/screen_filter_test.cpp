@@ -54,6 +54,17 @@ TEST_F(ScreenFilterTest, AfterAFailedCaptureNothingIsEverUploaded) {
   EXPECT_FALSE(filter.Built());
 }
 
+TEST_F(ScreenFilterTest, ARefusedRampIsNotReportedAndTheNextLevelTriesAgain) {
+  filter.BuildGammaTable();
+  display.set_fails = true;
+  filter.ApplyFilterLevel(40);
+  EXPECT_EQ(display.ramp, IdentityRamp());
+  EXPECT_TRUE(debug.lines.empty());
+  display.set_fails = false;
+  filter.ApplyFilterLevel(41);
+  EXPECT_EQ(display.ramp, FilterRamp(IdentityRamp(), 41));
+}
+
 TEST_F(ScreenFilterTest, AnAllZeroCaptureIsTakenAsTheIdentity) {
   display.ramp = GammaRamp{};
   filter.BuildGammaTable();

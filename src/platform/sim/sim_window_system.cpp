@@ -17,7 +17,6 @@ SimWindow::~SimWindow() {
 void SimWindow::Move(int new_left, int new_top) {
   left = new_left;
   top = new_top;
-  ++moves;
 }
 
 void SimWindow::Show() { visible = true; }

@@ -32,7 +32,6 @@ class SimWindow : public Window {
   int left = 0, top = 0;
   bool visible = false;
   int raises = 0;
-  int moves = 0;
 
  private:
   SimWindowSystem& system_;
