@@ -1,7 +1,7 @@
+#include "platform/linux/settings_file_format.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include "platform/linux/settings_file_format.h"
 
 namespace tavimora::linux_platform {
 namespace {
@@ -22,9 +22,11 @@ TEST(SettingsFileFormat, EveryTypeAndAwkwardTextComesBackUnchanged) {
   const std::string text = FormatSettings(document);
   EXPECT_EQ(ParseSettings(text), document);
   EXPECT_THAT(text, HasSubstr("[Software\\应用程序向导生成的本地应用程序\\Tavimora\\Config]\n"));
-  EXPECT_THAT(text, HasSubstr("\"pos\"=dword:35\n"));
+  EXPECT_THAT(text, HasSubstr("\"pos\"=dword:00000023\n")) << "as a registry export writes it";
+  EXPECT_THAT(text, HasSubstr("\"lowest\"=dword:80000000\n"));
   EXPECT_THAT(text, HasSubstr("\"path\"=expand:\"%HOME%\\\\bin\"\n"));
-  EXPECT_THAT(text, HasSubstr("\"uid\"=\"say \\\"hi\\\"\\\\ back\\nand\\r\\ttab\\x01\\x7f end\"\n"));
+  EXPECT_THAT(text,
+              HasSubstr("\"uid\"=\"say \\\"hi\\\"\\\\ back\\nand\\r\\ttab\\x01\\x7f end\"\n"));
 }
 
 TEST(SettingsFileFormat, ReadsWhatAPersonMightWrite) {
@@ -41,6 +43,22 @@ TEST(SettingsFileFormat, ReadsWhatAPersonMightWrite) {
   EXPECT_EQ(document.at("A\\B").at("pos").integer, 40);
 }
 
+TEST(SettingsFileFormat, EightDigitDwordsAreHexadecimalAndOtherSpellingsDecimal) {
+  const struct {
+    const char* spelling;
+    std::int32_t value;
+  } cases[] = {
+      {"00000033", 0x33},      {"0000001A", 26},         {"0000001a", 26},  {"ffffffff", -1},
+      {"80000000", INT32_MIN}, {"12345678", 0x12345678}, {"33", 33},        {"-5", -5},
+      {"4294967295", -1},      {"0000033", 33},          {"000000033", 33}, {"00000033  ", 0x33},
+  };
+  for (const auto& c : cases) {
+    const SettingsDocument document =
+        ParseSettings(std::string("[A]\n\"pos\"=dword:") + c.spelling + "\n");
+    EXPECT_EQ(document.at("A").at("pos").integer, c.value) << c.spelling;
+  }
+}
+
 TEST(SettingsFileFormat, RefusesTextThatIsNotASettingsFile) {
   const struct {
     const char* text;
@@ -52,6 +70,7 @@ TEST(SettingsFileFormat, RefusesTextThatIsNotASettingsFile) {
       {"[A]\n\"pos\"=dword:0x10\n", "unexpected text"},
       {"[A]\n\"pos\"=dword:4294967296\n", "fits in 32 bits"},
       {"[A]\n\"pos\"=dword:\n", "fits in 32 bits"},
+      {"[A]\n\"pos\"=dword:0000003g\n", "unexpected text"},
       {"[A]\n\"pos\"=hex:01\n", "quoted text was expected"},
       {"[A]\n\"uid\"=\"open\n", "no closing quote"},
       {"[A]\n\"uid\"=\"bad \\q escape\"\n", "unknown escape"},
@@ -78,8 +97,7 @@ TEST(SettingsFileFormat, KeyPaths) {
   for (const char* bad : {"", "\\A", "A\\", "A\\\\B", "A\nB", "A\tB"}) {
     EXPECT_FALSE(IsValidKeyPath(bad)) << bad;
   }
-  EXPECT_EQ(KeyAndParents("A\\应用\\C"),
-            (std::vector<std::string>{"A", "A\\应用", "A\\应用\\C"}));
+  EXPECT_EQ(KeyAndParents("A\\应用\\C"), (std::vector<std::string>{"A", "A\\应用", "A\\应用\\C"}));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "platform/linux/settings_file_store.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -6,7 +8,6 @@
 #include <csignal>
 
 #include "linux/temp_folder.h"
-#include "platform/linux/settings_file_store.h"
 #include "platform/linux/xdg_autostart.h"
 #include "platform/sim/sim_debug_output.h"
 #include "settings/config_store.h"
@@ -62,7 +63,7 @@ TEST_F(SettingsFileStoreTest, ValuesSurviveTheStoreAndAreReadableInTheFile) {
 
   const std::string text = ReadText(File());
   EXPECT_THAT(text, HasSubstr(std::string(kSection) + "\n\"currentversion\"=\"2.0\"\n"));
-  EXPECT_THAT(text, HasSubstr("\"pos\"=dword:35\n"));
+  EXPECT_THAT(text, HasSubstr("\"pos\"=dword:00000023\n"));
   EXPECT_THAT(text, HasSubstr("[Software\\应用程序向导生成的本地应用程序]\n"))
       << "parents are created with the key";
   EXPECT_EQ(PermissionsOf(File()), 0600u);
@@ -71,8 +72,9 @@ TEST_F(SettingsFileStoreTest, ValuesSurviveTheStoreAndAreReadableInTheFile) {
 
 TEST_F(SettingsFileStoreTest, ReadsEveryTypeAsTheRegistryDoes) {
   fs::create_directories(Folder());
-  WriteText(File(), std::string(kSection) +
-                        "\n\"pos\"=dword:-5\n\"uid\"=expand:\"%HOME%\\\\x\"\n\"text\"=\"a\\\"b\\nc\"\n");
+  WriteText(File(),
+            std::string(kSection) +
+                "\n\"pos\"=dword:-5\n\"uid\"=expand:\"%HOME%\\\\x\"\n\"text\"=\"a\\\"b\\nc\"\n");
   const auto key = store.OpenKey(kConfigKey, false);
   ASSERT_TRUE(key);
   EXPECT_EQ(key->ReadInteger("pos"), -5);
@@ -90,16 +92,19 @@ TEST_F(SettingsFileStoreTest, ReadsEveryTypeAsTheRegistryDoes) {
   };
   expect_error([&] { key->ReadInteger("text"); },
                "Invalid data type for 'text': it is stored as REG_SZ but must be REG_DWORD. "
-               "Correct or delete the value in " + File().string() + ".");
+               "Correct or delete the value in " +
+                   File().string() + ".");
   expect_error([&] { key->ReadInteger("uid"); },
                "Invalid data type for 'uid': it is stored as REG_EXPAND_SZ but must be REG_DWORD. "
-               "Correct or delete the value in " + File().string() + ".");
+               "Correct or delete the value in " +
+                   File().string() + ".");
   expect_error([&] { key->ReadString("pos"); },
                "Invalid data type for 'pos': it is stored as REG_DWORD but must be REG_SZ. "
-               "Correct or delete the value in " + File().string() + ".");
-  expect_error([&] { key->ReadString("missing"); },
-               "The value 'missing' does not exist in [" + std::string(kConfigKey) + "] of " +
+               "Correct or delete the value in " +
                    File().string() + ".");
+  expect_error([&] { key->ReadString("missing"); }, "The value 'missing' does not exist in [" +
+                                                        std::string(kConfigKey) + "] of " +
+                                                        File().string() + ".");
 }
 
 TEST_F(SettingsFileStoreTest, APosStoredAsTextFailsTheReaderWithTheFileNamed) {
@@ -135,8 +140,8 @@ TEST_F(SettingsFileStoreTest, WritesReplaceTheFileAndLeaveNoTemporaryFiles) {
   fs::create_hard_link(File(), temp.Path() / "before");
   config.WritePos(40);
   config.WriteUid("X");
-  EXPECT_THAT(ReadText(temp.Path() / "before"), HasSubstr("\"pos\"=dword:35\n"));
-  EXPECT_THAT(ReadText(File()), HasSubstr("\"pos\"=dword:40\n"));
+  EXPECT_THAT(ReadText(temp.Path() / "before"), HasSubstr("\"pos\"=dword:00000023\n"));
+  EXPECT_THAT(ReadText(File()), HasSubstr("\"pos\"=dword:00000028\n"));
   EXPECT_THAT(FileNamesIn(Folder()), ElementsAre("settings"));
 }
 
@@ -170,9 +175,8 @@ TEST_F(SettingsFileStoreTest, AFailedSaveKeepsTheOldFileAndSaysWhatToDo) {
       config.WriteUid(std::string(4096, 'u'));
       FAIL() << "the failed save went unnoticed";
     } catch (const RegistryError& error) {
-      EXPECT_EQ(std::string(error.what()),
-                "Could not save the settings to " + File().string() +
-                    ": File too large. Free some space and try again.");
+      EXPECT_EQ(std::string(error.what()), "Could not save the settings to " + File().string() +
+                                               ": File too large. Free some space and try again.");
     }
   }
   EXPECT_EQ(ReadText(File()), before);

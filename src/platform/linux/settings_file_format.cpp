@@ -12,17 +12,29 @@ constexpr std::string_view kDwordPrefix = "dword:";
 constexpr std::string_view kExpandPrefix = "expand:";
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+bool IsControl(unsigned char c) {
+  return c < 0x20 || c == 0x7f;
+}
 
 void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
   for (const char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (IsControl(static_cast<unsigned char>(c))) {
           const auto byte = static_cast<unsigned char>(c);
@@ -39,11 +51,16 @@ void AppendQuoted(std::string& out, std::string_view text) {
 
 void AppendValue(std::string& out, const SettingsValue& value) {
   switch (value.type) {
-    case ValueType::Dword:
+    case ValueType::Dword: {
+      // Eight hexadecimal digits of the 32 bits, as a registry export writes them.
       out += kDwordPrefix;
-      out += std::to_string(value.integer);
+      const auto bits = static_cast<std::uint32_t>(value.integer);
+      for (int shift = 28; shift >= 0; shift -= 4) out += kHexDigits[(bits >> shift) & 0xf];
       break;
-    case ValueType::String: AppendQuoted(out, value.text); break;
+    }
+    case ValueType::String:
+      AppendQuoted(out, value.text);
+      break;
     case ValueType::ExpandString:
       out += kExpandPrefix;
       AppendQuoted(out, value.text);
@@ -78,7 +95,15 @@ class LineReader {
   }
 
   std::int32_t Dword() {
-    // Stored as the signed reading of the 32 bits; the unsigned spelling is accepted as well.
+    const std::string_view word = rest_.substr(0, rest_.find_first_of(" \t"));
+    if (word.size() == 8 && word.find_first_not_of("0123456789abcdefABCDEF") == word.npos) {
+      std::uint32_t bits = 0;
+      std::from_chars(word.data(), word.data() + word.size(), bits, 16);
+      rest_.remove_prefix(word.size());
+      return static_cast<std::int32_t>(bits);
+    }
+    // Any other spelling is the decimal that earlier versions wrote: the signed reading of the
+    // 32 bits, or the unsigned one that a person may type.
     long long number = 0;
     const auto [end, error] = std::from_chars(rest_.data(), rest_.data() + rest_.size(), number);
     if (error != std::errc() || number < std::numeric_limits<std::int32_t>::min() ||
@@ -90,7 +115,8 @@ class LineReader {
   }
 
   void ExpectEnd() {
-    while (!rest_.empty() && (rest_.front() == ' ' || rest_.front() == '\t')) rest_.remove_prefix(1);
+    while (!rest_.empty() && (rest_.front() == ' ' || rest_.front() == '\t'))
+      rest_.remove_prefix(1);
     if (!rest_.empty()) Fail("unexpected text after the value");
   }
 
@@ -104,20 +130,26 @@ class LineReader {
   char Escaped() {
     if (rest_.empty()) Fail("a backslash ends the line");
     switch (const char c = Take()) {
-      case '"': case '\\': return c;
-      case 'n': return '\n';
-      case 'r': return '\r';
-      case 't': return '\t';
+      case '"':
+      case '\\':
+        return c;
+      case 'n':
+        return '\n';
+      case 'r':
+        return '\r';
+      case 't':
+        return '\t';
       case 'x': {
         unsigned value = 0;
-        if (rest_.size() < 2 || std::from_chars(rest_.data(), rest_.data() + 2, value, 16).ptr !=
-                                    rest_.data() + 2) {
+        if (rest_.size() < 2 ||
+            std::from_chars(rest_.data(), rest_.data() + 2, value, 16).ptr != rest_.data() + 2) {
           Fail("\\x must be followed by two hexadecimal digits");
         }
         rest_.remove_prefix(2);
         return static_cast<char>(value);
       }
-      default: Fail(std::string("unknown escape \\") + c);
+      default:
+        Fail(std::string("unknown escape \\") + c);
     }
   }
 

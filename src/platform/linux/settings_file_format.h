@@ -15,12 +15,13 @@ namespace tavimora::linux_platform {
 // registry export so that a person can read and mend it.
 //
 //   [Software\Example\Config]
-//   "pos"=dword:35
+//   "pos"=dword:00000023
 //   "uid"="4F1C...\"quoted\"\\ and\nline breaks"
 //   "path"=expand:"%HOME%\\bin"
 //
 // Key paths are kept byte for byte (they hold UTF-8 Chinese text); value names and texts are
-// quoted with \" \\ \n \r \t and \xHH escapes.
+// quoted with \" \\ \n \r \t and \xHH escapes. A dword is eight hexadecimal digits, as in an
+// export; files of earlier versions spell it in decimal ("pos"=dword:35), which is read too.
 
 struct SettingsValue {
   ValueType type = ValueType::Dword;
