@@ -8,15 +8,17 @@
 #include <future>
 #include <memory>
 
+#include "platform/qt/plain_message_box.h"
+
 namespace tavimora::qt {
 
 bool QtUserPrompt::AskYesNo(const std::string& title, const std::string& text) {
   auto answer = std::make_shared<std::promise<bool>>();
   std::future<bool> future = answer->get_future();
   auto show = [answer, title, text] {
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromStdString(title),
-                                QString::fromStdString(text),
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromStdString(title), QString(),
                                 QMessageBox::Yes | QMessageBox::No);
+    SetPlainText(*box, QString::fromStdString(text));
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box, [answer, box](int) {
       answer->set_value(box->clickedButton() == box->button(QMessageBox::Yes));
@@ -37,7 +39,8 @@ bool QtUserPrompt::AskYesNo(const std::string& title, const std::string& text) {
 void QtUserPrompt::OpenUrl(const std::string& url) {
   // The address goes to the desktop's URL handler as one argument, never through a shell.
   QMetaObject::invokeMethod(
-      qApp, [address = QUrl(QString::fromStdString(url), QUrl::StrictMode)] {
+      qApp,
+      [address = QUrl(QString::fromStdString(url), QUrl::StrictMode)] {
         QDesktopServices::openUrl(address);
       },
       Qt::QueuedConnection);
