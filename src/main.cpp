@@ -3,21 +3,22 @@
 
 #include "app/application.h"
 #include "platform/linux/httplib_client.h"
+#include "platform/linux/instance_guard_local.h"
 #include "platform/linux/runtime_ramp_keeper.h"
 #include "platform/linux/settings_file_store.h"
+#include "platform/linux/signal_bridge.h"
 #include "platform/linux/stderr_debug_output.h"
 #include "platform/linux/thread_worker.h"
 #include "platform/linux/uname_os_version.h"
 #include "platform/linux/uuid_guid_source.h"
 #include "platform/linux/x11_display_gamma.h"
 #include "platform/linux/xdg_autostart.h"
-#include "platform/qt/instance_guard_local.h"
 #include "platform/qt/qt_error_display.h"
 #include "platform/qt/qt_process.h"
+#include "platform/qt/qt_read_watch.h"
 #include "platform/qt/qt_timer_service.h"
 #include "platform/qt/qt_user_prompt.h"
 #include "platform/qt/qt_window_system.h"
-#include "platform/qt/signal_bridge.h"
 
 int main(int argc, char** argv) {
   using namespace tavimora;
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Tavimora");
 
   linux_platform::StderrDebugOutput debug;
-  qt::LocalInstanceGuard guard;
+  linux_platform::LocalInstanceGuard guard(qt::WatchReadable);
   linux_platform::X11DisplayGamma gamma(debug);
   linux_platform::RuntimeRampKeeper ramp_keeper(debug);
   linux_platform::SettingsFileStore settings(debug);
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   Application application(platform, guard);
   if (!application.Start()) return 0;
   // Ending by the system's request restores the display, as the exit command does.
-  qt::QuitSignalBridge quit_signals([&application] { application.Quit(); });
+  linux_platform::QuitSignalBridge quit_signals(qt::WatchReadable,
+                                                [&application] { application.Quit(); });
   return QApplication::exec();
 }

@@ -3,7 +3,7 @@
 // The window manager's runs come after bare ones, so the bare ones also meet the stale
 // properties an ended window manager leaves on the root.
 
-#include "platform/qt/x11_desktop.h"
+#include "platform/linux/x11_desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,8 @@
 
 namespace tavimora::qt {
 namespace {
+
+using linux_platform::X11Desktop;
 
 bool WaitFor(const std::function<bool()>& done) {
   QDeadlineTimer bound(5000);

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "platform/qt/x11_desktop.h"
+#include "platform/linux/x11_desktop.h"
 
 namespace tavimora::qt {
 
@@ -24,7 +24,8 @@ Qt::WindowFlags FlagsFor(const WindowOptions& options) {
 
 }  // namespace
 
-QtWindow::QtWindow(scene::Scene& scene, const WindowOptions& options, X11Desktop* desktop)
+QtWindow::QtWindow(scene::Scene& scene, const WindowOptions& options,
+                   linux_platform::X11Desktop* desktop)
     : widget_(std::make_unique<SceneWidget>(scene, FlagsFor(options))),
       desktop_(desktop),
       width_(options.width),
@@ -54,13 +55,21 @@ void QtWindow::PlaceOnDesktop() {
   widget_->SetSceneOrigin(shown.topLeft() - box.topLeft());
 }
 
-bool QtWindow::IsVisible() const { return widget_->isVisible(); }
+bool QtWindow::IsVisible() const {
+  return widget_->isVisible();
+}
 
-void QtWindow::Show() { widget_->show(); }
+void QtWindow::Show() {
+  widget_->show();
+}
 
-void QtWindow::Hide() { widget_->hide(); }
+void QtWindow::Hide() {
+  widget_->hide();
+}
 
-void QtWindow::Raise() { widget_->raise(); }
+void QtWindow::Raise() {
+  widget_->raise();
+}
 
 void QtWindow::BringToForeground() {
   widget_->raise();

@@ -5,15 +5,17 @@
 #include "platform/qt/scene_widget.h"
 #include "platform/window.h"
 
-namespace tavimora::qt {
-
+namespace tavimora::linux_platform {
 class X11Desktop;
+}
+
+namespace tavimora::qt {
 
 // A scene in a frameless, per-pixel translucent top-level window without a taskbar entry.
 class QtWindow : public Window {
  public:
   // `desktop` may be null (no X display); it must outlive the window.
-  QtWindow(scene::Scene& scene, const WindowOptions& options, X11Desktop* desktop);
+  QtWindow(scene::Scene& scene, const WindowOptions& options, linux_platform::X11Desktop* desktop);
   ~QtWindow() override;
 
   int Left() const override { return position_.x(); }
@@ -34,7 +36,7 @@ class QtWindow : public Window {
   void PlaceOnDesktop();
 
   std::unique_ptr<SceneWidget> widget_;
-  X11Desktop* desktop_;
+  linux_platform::X11Desktop* desktop_;
   // The position last asked for. The window system confirms moves later; a slide that reads
   // Left back every 10 ms must see its own last step, not a stale confirmation. The X window
   // itself covers only the part of this box that is on the desktop: window managers pull a

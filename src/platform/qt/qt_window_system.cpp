@@ -5,10 +5,10 @@
 #include <QIcon>
 #include <QScreen>
 
+#include "platform/linux/x11_desktop.h"
 #include "platform/qt/picture_cache.h"
 #include "platform/qt/qt_tray_icon.h"
 #include "platform/qt/qt_window.h"
-#include "platform/qt/x11_desktop.h"
 
 namespace tavimora::qt {
 
@@ -33,7 +33,8 @@ QIcon TrayIconPicture(const std::string& asset) {
 }  // namespace
 
 QtWindowSystem::QtWindowSystem() {
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) desktop_ = X11Desktop::Connect();
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    desktop_ = linux_platform::X11Desktop::Connect();
 }
 
 QtWindowSystem::~QtWindowSystem() = default;
@@ -43,9 +44,13 @@ std::unique_ptr<Window> QtWindowSystem::CreateWindow(scene::Scene& scene,
   return std::make_unique<QtWindow>(scene, options, desktop_.get());
 }
 
-int QtWindowSystem::ScreenWidth() { return PrimaryScreen().width(); }
+int QtWindowSystem::ScreenWidth() {
+  return PrimaryScreen().width();
+}
 
-int QtWindowSystem::ScreenHeight() { return PrimaryScreen().height(); }
+int QtWindowSystem::ScreenHeight() {
+  return PrimaryScreen().height();
+}
 
 Rect QtWindowSystem::DesktopRect() {
   const QRect r = PrimaryScreen();

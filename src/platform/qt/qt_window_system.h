@@ -4,9 +4,11 @@
 
 #include "platform/window.h"
 
-namespace tavimora::qt {
-
+namespace tavimora::linux_platform {
 class X11Desktop;
+}
+
+namespace tavimora::qt {
 
 // Windows, screen, cursor, foreground and tray icon of a Qt desktop. Needs a QApplication.
 class QtWindowSystem : public WindowSystem {
@@ -14,8 +16,7 @@ class QtWindowSystem : public WindowSystem {
   QtWindowSystem();
   ~QtWindowSystem() override;
 
-  std::unique_ptr<Window> CreateWindow(scene::Scene& scene,
-                                       const WindowOptions& options) override;
+  std::unique_ptr<Window> CreateWindow(scene::Scene& scene, const WindowOptions& options) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
   Rect DesktopRect() override;
@@ -25,7 +26,7 @@ class QtWindowSystem : public WindowSystem {
                                            const std::string& tooltip) override;
 
  private:
-  std::unique_ptr<X11Desktop> desktop_;  // null without an X display
+  std::unique_ptr<linux_platform::X11Desktop> desktop_;  // null without an X display
 };
 
 }  // namespace tavimora::qt

@@ -9,15 +9,16 @@
 #include "platform/instance_guard.h"
 #include "platform/linux/instance_folder.h"
 #include "platform/linux/instance_lock.h"
+#include "platform/linux/read_watch.h"
 
-namespace tavimora::qt {
+namespace tavimora::linux_platform {
 
 class InstanceRequestListener;
 
 // The instance guard of one user on this machine: a file lock in the user's private runtime
 // folder marks the first instance, and a local socket beside it carries the show-panel
-// request from a later start. TryBecomeFirst and SendShowPanel need no Qt application;
-// Listen needs one, and its handler runs from that application's event loop.
+// request from a later start. TryBecomeFirst and SendShowPanel need no event loop; Listen
+// needs the one `watch` serves, and its handler runs from there.
 class LocalInstanceGuard : public InstanceGuard {
  public:
   // How long a second start waits for the first to answer before it ends all the same.
@@ -26,25 +27,26 @@ class LocalInstanceGuard : public InstanceGuard {
   using Warn = std::function<void(const std::string& message)>;
 
   // The folder of InstanceFolder(), the program's instance name, warnings to stderr.
-  LocalInstanceGuard();
-  LocalInstanceGuard(std::filesystem::path folder, std::chrono::milliseconds answer_wait,
-                     Warn warn);
+  explicit LocalInstanceGuard(WatchReadable watch);
+  LocalInstanceGuard(std::filesystem::path folder, std::chrono::milliseconds answer_wait, Warn warn,
+                     WatchReadable watch);
   ~LocalInstanceGuard() override;
 
   bool TryBecomeFirst() override;
   void SendShowPanel() override;
   void Listen(std::function<void()> on_show_panel) override;
 
-  const linux_platform::InstancePaths& Paths() const { return paths_; }
+  const InstancePaths& Paths() const { return paths_; }
 
  private:
   std::filesystem::path folder_;
-  linux_platform::InstancePaths paths_;
+  InstancePaths paths_;
   std::chrono::milliseconds answer_wait_;
   Warn warn_;
-  linux_platform::InstanceLock lock_;
+  WatchReadable watch_;
+  InstanceLock lock_;
   bool first_ = false;
   std::unique_ptr<InstanceRequestListener> listener_;
 };
 
-}  // namespace tavimora::qt
+}  // namespace tavimora::linux_platform

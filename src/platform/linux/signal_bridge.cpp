@@ -1,4 +1,4 @@
-#include "platform/qt/signal_bridge.h"
+#include "platform/linux/signal_bridge.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace tavimora::qt {
+namespace tavimora::linux_platform {
 namespace {
 
 constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -31,19 +31,19 @@ extern "C" void NoteQuitSignal(int) {
 
 }  // namespace
 
-QuitSignalBridge::QuitSignalBridge(std::function<void()> on_quit) : on_quit_(std::move(on_quit)) {
+QuitSignalBridge::QuitSignalBridge(const WatchReadable& watch, std::function<void()> on_quit)
+    : on_quit_(std::move(on_quit)) {
   int ends[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0) {
     ThrowLastError("cannot create the socket pair for quit signals");
   }
   read_end_.Reset(ends[0]);
   write_end_.Reset(ends[1]);
+  watch_ = watch(read_end_.Get(), [this] { DrainAndQuit(); });
   int expected = -1;
   if (!signal_write_fd.compare_exchange_strong(expected, write_end_.Get())) {
     throw std::logic_error("quit signals are already bridged in this process");
   }
-  notifier_ = std::make_unique<QSocketNotifier>(read_end_.Get(), QSocketNotifier::Read);
-  QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { DrainAndQuit(); });
 
   struct sigaction action {};
   action.sa_handler = NoteQuitSignal;
@@ -73,4 +73,4 @@ void QuitSignalBridge::DrainAndQuit() {
   on_quit_();
 }
 
-}  // namespace tavimora::qt
+}  // namespace tavimora::linux_platform

@@ -1,24 +1,21 @@
-#include "platform/qt/instance_guard_local.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <atomic>
 #include <thread>
 
+#include "linux/poll_loop.h"
 #include "linux/temp_folder.h"
+#include "platform/linux/instance_guard_local.h"
 #include "platform/linux/local_socket.h"
-#include "qt/instance_test_loop.h"
 
-namespace tavimora::qt {
+namespace tavimora::linux_platform {
 namespace {
 
 using namespace std::chrono_literals;
-using linux_platform::InstanceFolder;
-using linux_platform::testing_support::ScopedEnv;
-using linux_platform::testing_support::TempFolder;
-using testing_support::QtAppForTest;
-using testing_support::RunEventsUntil;
+using testing_support::PollLoop;
+using testing_support::ScopedEnv;
+using testing_support::TempFolder;
 
 mode_t ModeOf(const std::filesystem::path& path) {
   struct stat info {};
@@ -32,12 +29,12 @@ class InstanceGuardTest : public ::testing::Test {
       std::chrono::milliseconds answer_wait = LocalInstanceGuard::kDefaultAnswerWait) {
     return std::make_unique<LocalInstanceGuard>(
         InstanceFolder(), answer_wait,
-        [this](const std::string& message) { warnings_.push_back(message); });
+        [this](const std::string& message) { warnings_.push_back(message); }, loop_.Watcher());
   }
 
   TempFolder runtime_;
   ScopedEnv runtime_env_{"XDG_RUNTIME_DIR", runtime_.Path().string()};
-  QtAppForTest app_;
+  PollLoop loop_;
   std::vector<std::string> warnings_;
   int panel_requests_ = 0;
   std::function<void()> count_request_ = [this] { ++panel_requests_; };
@@ -62,7 +59,7 @@ TEST_F(InstanceGuardTest, FolderAndSocketAreOwnerOnly) {
   ASSERT_TRUE(std::filesystem::create_directory(folder));
   std::filesystem::permissions(folder, std::filesystem::perms(0755));  // left open earlier
 
-  LocalInstanceGuard guard;  // the program's own folder and name
+  LocalInstanceGuard guard(loop_.Watcher());  // the program's own folder and name
   ASSERT_TRUE(guard.TryBecomeFirst());
   guard.Listen([] {});
 
@@ -94,7 +91,7 @@ TEST_F(InstanceGuardTest, EachRequestIsHandledOnTheUiThreadBeforeItsSenderReturn
       ++returned_sends;
     }
   });
-  const bool both_returned = RunEventsUntil([&] { return returned_sends == 2; });
+  const bool both_returned = loop_.RunUntil([&] { return returned_sends == 2; });
   sender.join();
   ASSERT_TRUE(both_returned);
 
@@ -118,7 +115,7 @@ TEST_F(InstanceGuardTest, AStartBeforeTheFirstListensGoesNowhere) {
   MakeGuard()->SendShowPanel();
 
   first->Listen(count_request_);
-  QCoreApplication::processEvents();
+  loop_.RunOnce();
   EXPECT_EQ(panel_requests_, 0);
 }
 
@@ -136,7 +133,7 @@ TEST_F(InstanceGuardTest, ASecondInstanceNeverTakesOverTheSocket) {
     MakeGuard()->SendShowPanel();
     returned = true;
   });
-  RunEventsUntil([&] { return returned.load(); });
+  loop_.RunUntil([&] { return returned.load(); });
   sender.join();
   EXPECT_EQ(panel_requests_, 1);
   EXPECT_EQ(second_requests, 0);
@@ -148,7 +145,7 @@ TEST_F(InstanceGuardTest, SocketLeftByACrashIsRemovedByTheNextFirst) {
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
   auto guard = MakeGuard();
   std::error_code error;
-  linux_platform::ListenOnLocalSocket(guard->Paths().socket, error).Reset();
+  ListenOnLocalSocket(guard->Paths().socket, error).Reset();
   ASSERT_TRUE(std::filesystem::exists(guard->Paths().socket)) << error.message();
 
   ASSERT_TRUE(guard->TryBecomeFirst());
@@ -163,7 +160,7 @@ TEST_F(InstanceGuardTest, AnUnsafeFolderStartsTheProgramAnywayWithAWarning) {
     std::function<void()> make_folder;
   };
   const Case cases[] = {
-      {"a file", [&] { linux_platform::testing_support::WriteText(folder, ""); }},
+      {"a file", [&] { testing_support::WriteText(folder, ""); }},
       {"a symlink",
        [&] {
          std::filesystem::create_directory(elsewhere);
@@ -187,4 +184,4 @@ TEST_F(InstanceGuardTest, AnUnsafeFolderStartsTheProgramAnywayWithAWarning) {
 }
 
 }  // namespace
-}  // namespace tavimora::qt
+}  // namespace tavimora::linux_platform

@@ -5,7 +5,7 @@
 
 #include "platform/window.h"
 
-namespace tavimora::qt {
+namespace tavimora::linux_platform {
 
 // The few questions the front end asks the X server directly, on a connection of its own:
 // what is in front, is our window in front, is a compositing manager running. A Win32 build
@@ -39,4 +39,4 @@ class X11Desktop {
   std::unique_ptr<Connection> x_;
 };
 
-}  // namespace tavimora::qt
+}  // namespace tavimora::linux_platform

@@ -1,4 +1,4 @@
-#include "platform/qt/instance_request_listener.h"
+#include "platform/linux/instance_request_listener.h"
 
 #include <sys/socket.h>
 
@@ -8,7 +8,7 @@
 #include "platform/linux/local_socket.h"
 #include "platform/linux/show_panel_request.h"
 
-namespace tavimora::qt {
+namespace tavimora::linux_platform {
 namespace {
 
 // Requests come one per start of the program; more waiting at once than this is not a
@@ -18,43 +18,38 @@ constexpr std::size_t kMaxOpenConnections = 8;
 }  // namespace
 
 struct InstanceRequestListener::Connection {
-  linux_platform::UniqueFd fd;
-  std::unique_ptr<QSocketNotifier> notifier;
+  UniqueFd fd;
+  std::unique_ptr<ReadWatch> watch;
   std::vector<unsigned char> received;
 };
 
-InstanceRequestListener::InstanceRequestListener(linux_platform::UniqueFd listening,
+InstanceRequestListener::InstanceRequestListener(UniqueFd listening, WatchReadable watch,
                                                  std::function<void()> on_request)
     : listening_(std::move(listening)),
+      watch_(std::move(watch)),
       on_request_(std::move(on_request)),
-      accept_notifier_(
-          std::make_unique<QSocketNotifier>(listening_.Get(), QSocketNotifier::Read)) {
-  QObject::connect(accept_notifier_.get(), &QSocketNotifier::activated,
-                   [this] { AcceptPending(); });
-}
+      accept_watch_(watch_(listening_.Get(), [this] { AcceptPending(); })) {}
 
 InstanceRequestListener::~InstanceRequestListener() = default;
 
 void InstanceRequestListener::AcceptPending() {
   retired_.clear();
-  while (auto fd = linux_platform::AcceptFromCurrentUser(listening_.Get())) {
+  while (auto fd = AcceptFromCurrentUser(listening_.Get())) {
     if (connections_.size() >= kMaxOpenConnections) {
       Retire(std::move(connections_.front()));
       connections_.erase(connections_.begin());
     }
     auto connection = std::make_unique<Connection>();
-    connection->notifier = std::make_unique<QSocketNotifier>(fd.Get(), QSocketNotifier::Read);
     connection->fd = std::move(fd);
     Connection* raw = connection.get();
-    QObject::connect(raw->notifier.get(), &QSocketNotifier::activated,
-                     [this, raw] { ReadFrom(raw); });
+    connection->watch = watch_(raw->fd.Get(), [this, raw] { ReadFrom(raw); });
     connections_.push_back(std::move(connection));
   }
 }
 
 void InstanceRequestListener::ReadFrom(Connection* connection) {
   retired_.clear();
-  unsigned char buffer[linux_platform::kShowPanelRequestSize];
+  unsigned char buffer[kShowPanelRequestSize];
   const std::size_t wanted = sizeof buffer - connection->received.size();
   const ssize_t got = ::recv(connection->fd.Get(), buffer, wanted, 0);
   if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;  // woken for nothing; wait on
@@ -63,12 +58,12 @@ void InstanceRequestListener::ReadFrom(Connection* connection) {
     return;
   }
   connection->received.insert(connection->received.end(), buffer, buffer + got);
-  if (connection->received.size() < linux_platform::kShowPanelRequestSize) return;
+  if (connection->received.size() < kShowPanelRequestSize) return;
 
   std::unique_ptr<Connection> finished = TakeOut(connection);
-  if (linux_platform::IsShowPanelRequest(finished->received)) {
+  if (IsShowPanelRequest(finished->received)) {
     on_request_();
-    const unsigned char answer = linux_platform::kShowPanelAnswer;
+    const unsigned char answer = kShowPanelAnswer;
     // The sender waits for this byte; if it has given up already, there is nobody to tell.
     (void)::send(finished->fd.Get(), &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
   }
@@ -77,18 +72,17 @@ void InstanceRequestListener::ReadFrom(Connection* connection) {
 
 std::unique_ptr<InstanceRequestListener::Connection> InstanceRequestListener::TakeOut(
     Connection* connection) {
-  auto found = std::ranges::find_if(connections_, [connection](const auto& candidate) {
-    return candidate.get() == connection;
-  });
+  auto found = std::ranges::find_if(
+      connections_, [connection](const auto& candidate) { return candidate.get() == connection; });
   std::unique_ptr<Connection> taken = std::move(*found);
   connections_.erase(found);
   return taken;
 }
 
 void InstanceRequestListener::Retire(std::unique_ptr<Connection> connection) {
-  connection->notifier->setEnabled(false);
-  connection->fd.Reset();  // the peer sees the end now, not when the notifier is freed
+  connection->watch->SetEnabled(false);
+  connection->fd.Reset();  // the peer sees the end now, not when the watch is freed
   retired_.push_back(std::move(connection));
 }
 
-}  // namespace tavimora::qt
+}  // namespace tavimora::linux_platform

@@ -1,32 +1,36 @@
-#include "platform/qt/instance_guard_local.h"
+#include "platform/linux/instance_guard_local.h"
 
 #include <unistd.h>
 
 #include <iostream>
 
 #include "app/instance_names.h"
+#include "platform/linux/instance_request_listener.h"
 #include "platform/linux/local_socket.h"
 #include "platform/linux/show_panel_request.h"
 #include "platform/linux/xdg_paths.h"
-#include "platform/qt/instance_request_listener.h"
 
-namespace tavimora::qt {
+namespace tavimora::linux_platform {
 namespace {
 
-void WarnOnStandardError(const std::string& message) { std::cerr << "tavimora: " << message << '\n'; }
+void WarnOnStandardError(const std::string& message) {
+  std::cerr << "tavimora: " << message << '\n';
+}
 
 }  // namespace
 
-LocalInstanceGuard::LocalInstanceGuard()
-    : LocalInstanceGuard(linux_platform::InstanceFolder(), kDefaultAnswerWait,
-                         WarnOnStandardError) {}
+LocalInstanceGuard::LocalInstanceGuard(WatchReadable watch)
+    : LocalInstanceGuard(InstanceFolder(), kDefaultAnswerWait, WarnOnStandardError,
+                         std::move(watch)) {}
 
 LocalInstanceGuard::LocalInstanceGuard(std::filesystem::path folder,
-                                       std::chrono::milliseconds answer_wait, Warn warn)
+                                       std::chrono::milliseconds answer_wait, Warn warn,
+                                       WatchReadable watch)
     : folder_(std::move(folder)),
-      paths_(linux_platform::InstancePathsIn(folder_, kInstanceMutexName)),
+      paths_(InstancePathsIn(folder_, kInstanceMutexName)),
       answer_wait_(answer_wait),
-      warn_(std::move(warn)) {}
+      warn_(std::move(warn)),
+      watch_(std::move(watch)) {}
 
 LocalInstanceGuard::~LocalInstanceGuard() {
   // Still holding the lock here, so the socket file is surely ours to remove.
@@ -37,8 +41,8 @@ LocalInstanceGuard::~LocalInstanceGuard() {
 }
 
 bool LocalInstanceGuard::TryBecomeFirst() {
-  using Outcome = linux_platform::InstanceLock::Outcome;
-  std::error_code error = linux_platform::MakeOwnedPrivateFolder(folder_);
+  using Outcome = InstanceLock::Outcome;
+  std::error_code error = MakeOwnedPrivateFolder(folder_);
   Outcome outcome = Outcome::kFailed;
   if (!error) {
     outcome = lock_.TryAcquire(paths_.lock_file);
@@ -60,22 +64,22 @@ bool LocalInstanceGuard::TryBecomeFirst() {
 }
 
 void LocalInstanceGuard::SendShowPanel() {
-  linux_platform::SendShowPanelRequest(paths_.socket, answer_wait_);
+  SendShowPanelRequest(paths_.socket, answer_wait_);
 }
 
 void LocalInstanceGuard::Listen(std::function<void()> on_show_panel) {
   if (!first_) return;  // without the lock the socket path may be another instance's
   listener_.reset();
   std::error_code error;
-  linux_platform::UniqueFd listening = linux_platform::ListenOnLocalSocket(paths_.socket, error);
+  UniqueFd listening = ListenOnLocalSocket(paths_.socket, error);
   if (!listening) {
-    warn_("could not open the request socket " + paths_.socket.string() + " (" +
-          error.message() + "); starting the program again will not bring this copy " +
+    warn_("could not open the request socket " + paths_.socket.string() + " (" + error.message() +
+          "); starting the program again will not bring this copy " +
           "forward. Use its tray icon instead.");
     return;
   }
-  listener_ =
-      std::make_unique<InstanceRequestListener>(std::move(listening), std::move(on_show_panel));
+  listener_ = std::make_unique<InstanceRequestListener>(std::move(listening), watch_,
+                                                        std::move(on_show_panel));
 }
 
-}  // namespace tavimora::qt
+}  // namespace tavimora::linux_platform

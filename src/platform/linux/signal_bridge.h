@@ -2,24 +2,24 @@
 
 #include <signal.h>
 
-#include <QSocketNotifier>
 #include <functional>
 #include <memory>
 
+#include "platform/linux/read_watch.h"
 #include "platform/linux/unique_fd.h"
 
-namespace tavimora::qt {
+namespace tavimora::linux_platform {
 
-// Turns SIGTERM, SIGINT and SIGHUP into a call of `on_quit` from the Qt event loop, so that
+// Turns SIGTERM, SIGINT and SIGHUP into a call of `on_quit` from the event loop, so that
 // ending the program by a signal takes the same path as its exit command, in ordinary code.
-// The handler itself only writes a byte to a socket pair; a notifier on the other end makes
-// the call. Needs a Qt application; one bridge at a time per process. Destroying it puts the
-// previous handling of the signals back.
+// The handler itself only writes a byte to a socket pair; a watch on the other end makes the
+// call. One bridge at a time per process. Destroying it puts the previous handling of the
+// signals back.
 class QuitSignalBridge {
  public:
   // Throws std::system_error when the socket pair or the handlers cannot be set up, or
   // std::logic_error when another bridge is in place.
-  explicit QuitSignalBridge(std::function<void()> on_quit);
+  QuitSignalBridge(const WatchReadable& watch, std::function<void()> on_quit);
   ~QuitSignalBridge();
   QuitSignalBridge(const QuitSignalBridge&) = delete;
   QuitSignalBridge& operator=(const QuitSignalBridge&) = delete;
@@ -28,10 +28,10 @@ class QuitSignalBridge {
   void DrainAndQuit();
 
   std::function<void()> on_quit_;
-  linux_platform::UniqueFd read_end_;
-  linux_platform::UniqueFd write_end_;
-  std::unique_ptr<QSocketNotifier> notifier_;
+  UniqueFd read_end_;
+  UniqueFd write_end_;
+  std::unique_ptr<ReadWatch> watch_;
   struct sigaction previous_[3] = {};
 };
 
-}  // namespace tavimora::qt
+}  // namespace tavimora::linux_platform

@@ -1,4 +1,4 @@
-#include "platform/qt/signal_bridge.h"
+#include "platform/linux/signal_bridge.h"
 
 #include <gtest/gtest.h>
 
@@ -6,60 +6,63 @@
 #include <stdexcept>
 #include <thread>
 
-#include "qt/instance_test_loop.h"
+#include "linux/poll_loop.h"
 
-namespace tavimora::qt {
+namespace tavimora::linux_platform {
 namespace {
 
-using testing_support::QtAppForTest;
-using testing_support::RunEventsUntil;
+using testing_support::PollLoop;
 
 TEST(QuitSignalBridgeTest, EachQuitSignalRunsTheCallbackFromTheLoop) {
-  QtAppForTest app;
+  PollLoop loop;
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     int quits = 0;
     std::thread::id quit_thread;
-    QuitSignalBridge bridge([&] {
+    QuitSignalBridge bridge(loop.Watcher(), [&] {
       ++quits;
       quit_thread = std::this_thread::get_id();
     });
 
     ASSERT_EQ(std::raise(signal), 0);
     EXPECT_EQ(quits, 0) << "the quit path ran inside the signal handler";
-    ASSERT_TRUE(RunEventsUntil([&] { return quits > 0; }));
+    ASSERT_TRUE(loop.RunUntil([&] { return quits > 0; }));
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(quit_thread, std::this_thread::get_id());
   }
 }
 
 volatile std::sig_atomic_t earlier_handler_ran = 0;
-extern "C" void EarlierHandler(int) { earlier_handler_ran = 1; }
+extern "C" void EarlierHandler(int) {
+  earlier_handler_ran = 1;
+}
 
 TEST(QuitSignalBridgeTest, EndingTheBridgePutsBackTheEarlierHandling) {
-  QtAppForTest app;
+  PollLoop loop;
   const auto before = std::signal(SIGHUP, EarlierHandler);
   int quits = 0;
-  { QuitSignalBridge bridge([&] { ++quits; }); }
+  {
+    QuitSignalBridge bridge(loop.Watcher(), [&] { ++quits; });
+  }
 
   earlier_handler_ran = 0;
   std::raise(SIGHUP);
-  QCoreApplication::processEvents();
+  loop.RunOnce();
   EXPECT_EQ(earlier_handler_ran, 1);
   EXPECT_EQ(quits, 0);
   std::signal(SIGHUP, before);
 }
 
 TEST(QuitSignalBridgeTest, OneBridgeAtATime) {
-  QtAppForTest app;
+  PollLoop loop;
   int quits = 0;
-  QuitSignalBridge bridge([&] { ++quits; });
-  EXPECT_THROW(QuitSignalBridge([] {}), std::logic_error);
+  QuitSignalBridge bridge(loop.Watcher(), [&] { ++quits; });
+  EXPECT_THROW(QuitSignalBridge(loop.Watcher(), [] {}), std::logic_error);
 
   // The refused second one left the first in place.
   std::raise(SIGTERM);
-  ASSERT_TRUE(RunEventsUntil([&] { return quits > 0; }));
+  ASSERT_TRUE(loop.RunUntil([&] { return quits > 0; }));
 }
 
 }  // namespace
-}  // namespace tavimora::qt
+}  // namespace tavimora::linux_platform

@@ -1,4 +1,4 @@
-#include "platform/qt/x11_desktop.h"
+#include "platform/linux/x11_desktop.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tavimora::qt {
+namespace tavimora::linux_platform {
 
 namespace {
 
@@ -381,4 +381,4 @@ bool X11Desktop::HasCompositor() {
   return XGetSelectionOwner(x_->display, x_->compositor_selection) != None;
 }
 
-}  // namespace tavimora::qt
+}  // namespace tavimora::linux_platform
