@@ -103,14 +103,14 @@ void TForm1::Guarded(const std::function<void()>& handler) {
 // --- Start-up ---
 
 void TForm1::FormCreate() {
-  UiState = 0;
+  UiState = ui_state::kInitial;
   ScreenWidth = platform_.windows.ScreenWidth();
   ScreenHeight = platform_.windows.ScreenHeight();
   window_->Move(static_cast<int>(ScreenWidth - Image1->Width() * 0.5),
                 static_cast<int>(ScreenHeight * 0.25));
   debug_.Write(DebugFormat("FormCreate Left=%d", Left()));
   Image1->Show();
-  UiState = 1;
+  UiState = ui_state::kResting;
   debug_.Write("show float window");
   BuildGammaTable();
   InitPanelState();

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "settings/config_store.h"
 #include "settings/run_entry.h"
+#include "ui/ui_state.h"
 #include "ui/unit1_layout.h"
 #include "ui/unit2.h"
 
@@ -97,7 +98,7 @@ class TForm1 : public TForm1Layout {
   std::int32_t MoveOriginTaken = 0;
   bool FilterOn = false;
   bool PanelOpen = false;
-  std::int32_t UiState = 0;
+  std::int32_t UiState = ui_state::kInitial;
   double Percent = 0;
   std::int32_t FadeLevel = 0;
   bool SuppressDialChange = false;
@@ -108,9 +109,10 @@ class TForm1 : public TForm1Layout {
   std::unique_ptr<Timer> tmr1, tmr2, tmr3, tmr4, tmr6, Timer1, Timer2, FilterOnTimer, Timer3;
   std::unique_ptr<TrayIcon> TrayIcon1;
 
-  // Idle timers sleep while their handler has nothing to do (the mini panel watch outside
-  // state 2, the foreground watch outside state 3), so that the program at rest does not
-  // wake every 10 ms. Off only to show that nothing observable changes.
+  // Idle timers sleep while their handler has nothing to do (the mini panel watch while the
+  // mini panel is not out, the foreground watch while the full panel is not open), so that
+  // the program at rest does not wake every 10 ms. Off only to show that nothing observable
+  // changes.
   bool park_idle_timers = true;
 
   ScreenFilter& Filter() { return filter_; }

@@ -24,7 +24,7 @@ void TForm1::TrackBar1Change() {
 }
 
 void TForm1::dxScene1MouseUp(scene::MouseButton, int x, int y) {
-  if (UiState != 3) return;
+  if (UiState != ui_state::kFullPanel) return;
   // Sums of stored single-precision values, taken at full precision before truncation: the
   // dial's width is a hair under 163, so the right edge is 276.
   const auto left = static_cast<std::int32_t>(double{TrackBar1->X()} + Image3->X());

@@ -10,15 +10,15 @@ void TForm1::SetUiState(std::int32_t state) {
     tmr4->SetEnabled(true);
     return;
   }
-  tmr2->SetEnabled(UiState == 2);
-  tmr4->SetEnabled(UiState == 3);
+  tmr2->SetEnabled(UiState == ui_state::kMiniPanel);
+  tmr4->SetEnabled(UiState == ui_state::kFullPanel);
 }
 
 // --- Sliding out ---
 
 void TForm1::dxScene1MouseMove() {
-  if (UiState != 1) return;
-  SetUiState(-1);
+  if (UiState != ui_state::kResting) return;
+  SetUiState(ui_state::kSliding);
   ShowMiniPanel();
 }
 
@@ -33,7 +33,7 @@ void TForm1::ShowMiniPanel() {
 void TForm1::tmr1Timer() {
   SetLeft(Left() - 10);
   if (Left() >= ScreenWidth - 270) return;
-  SetUiState(2);
+  SetUiState(ui_state::kMiniPanel);
   MiniRect = {Left(), Top(), static_cast<int>(Left() + Image2->Width()),
               static_cast<int>(Top() + 2 * Image2->Height())};
   tmr1->SetEnabled(false);
@@ -42,21 +42,21 @@ void TForm1::tmr1Timer() {
 // --- The mini panel's watch ---
 
 void TForm1::tmr2Timer() {
-  if (UiState == 2) {
+  if (UiState == ui_state::kMiniPanel) {
     const Point cursor = platform_.windows.CursorPos();
     if (cursor.x < MiniRect.left || cursor.x > MiniRect.right || cursor.y < MiniRect.top ||
         cursor.y > MiniRect.bottom) {
       HideMiniPanel();
     }
   }
-  if (UiState != 2) return;
+  if (UiState != ui_state::kMiniPanel) return;
   if (!MoveOriginTaken) {
     MoveOrigin = {Left(), Top()};
     MoveOriginTaken = 1;
   }
   if (Left() == MoveOrigin.x && Top() == MoveOrigin.y) return;
   if (Left() < MoveOrigin.x) {  // dragged to the left
-    SetUiState(3);
+    SetUiState(ui_state::kFullPanel);
     OpenFullPanel();
   }
 }
@@ -64,7 +64,7 @@ void TForm1::tmr2Timer() {
 // --- Sliding back ---
 
 void TForm1::HideMiniPanel() {
-  SetUiState(-1);
+  SetUiState(ui_state::kSliding);
   Image1->Hide();
   Layout1->Show();
   tmr1->SetEnabled(false);
@@ -79,7 +79,7 @@ void TForm1::tmr3Timer() {
   tmr3->SetEnabled(false);
   debug_.Write(DebugFormat("timer..left=%d", Left()));
   Image1->Show();
-  SetUiState(1);
+  SetUiState(ui_state::kResting);
   debug_.Write("timer: show float window");
   Layout1->Hide();
   PanelOpen = false;
@@ -95,7 +95,7 @@ void TForm1::OpenFullPanel() {
   // A slide still running would end in its own state and show the wrong panel.
   tmr1->SetEnabled(false);
   tmr3->SetEnabled(false);
-  SetUiState(3);
+  SetUiState(ui_state::kFullPanel);
 }
 
 void TForm1::Image5Click() {
@@ -116,11 +116,11 @@ void TForm1::Image9Click() {
 }
 
 void TForm1::tmr4Timer() {
-  if (UiState == 3 && !window_->IsForeground()) CloseFullPanel();
+  if (UiState == ui_state::kFullPanel && !window_->IsForeground()) CloseFullPanel();
 }
 
 void TForm1::CloseFullPanel() {
-  SetUiState(-1);
+  SetUiState(ui_state::kSliding);
   Layout2->Hide();
   Layout1->Show();
   Image4->Hide();

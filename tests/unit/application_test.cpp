@@ -42,7 +42,7 @@ TEST(Application, TheFirstStartShowsTheBallAndAnswersRequestsWithTheFullPanel) {
   EXPECT_NE(sim.windows.FindWindow("Form2"), nullptr);
   ASSERT_TRUE(guard.listener);
   guard.listener();
-  EXPECT_EQ(application.Form1()->UiState, 3);
+  EXPECT_EQ(application.Form1()->UiState, ui_state::kFullPanel);
   EXPECT_TRUE(application.Form1()->Layout2->Visible());
 }
 
@@ -55,7 +55,7 @@ TEST(Application, RunsWithoutANotificationArea) {
   EXPECT_EQ(application.Form1()->TrayIcon1, nullptr);
   EXPECT_TRUE(application.Form1()->Visible());
   guard.listener();
-  EXPECT_EQ(application.Form1()->UiState, 3);
+  EXPECT_EQ(application.Form1()->UiState, ui_state::kFullPanel);
 }
 
 TEST(Application, QuittingPutsTheCapturedRampBackAndEndsWithZero) {

@@ -107,7 +107,7 @@ TEST_F(Form1Test, AReleaseInsideTheDialRectangleOfTheOpenPanelSavesTheLevel) {
               ElementsAre("Click(115,117) rect(114,116,276,145)", "per:50", "created key pos!!!",
                           "SavePercent:50", "Click(275,144) rect(114,116,276,145)", "per:50",
                           "created key pos!!!", "SavePercent:50"));
-  form->UiState = 2;
+  form->UiState = ui_state::kMiniPanel;
   form->dxScene1MouseUp(scene::MouseButton::Left, 200, 130);
   EXPECT_TRUE(TakeLines().empty()) << "only the open full panel saves";
 }

@@ -28,25 +28,25 @@ class PanelMotionTest : public Form1Test {
 
 TEST_F(PanelMotionTest, HoverSlidesTheMiniPanelOutIn25TicksAndLeavingSlidesItBackIn26) {
   form->dxScene1->MouseMove(10, 100);
-  EXPECT_EQ(form->UiState, -1);
+  EXPECT_EQ(form->UiState, ui_state::kSliding);
   EXPECT_EQ(Seen(), "mini ");
   MoveCursorTo(1700, 300);
   Advance(240);
-  EXPECT_EQ(form->UiState, -1);
+  EXPECT_EQ(form->UiState, ui_state::kSliding);
   Advance(10);
-  EXPECT_EQ(form->UiState, 2);
+  EXPECT_EQ(form->UiState, ui_state::kMiniPanel);
   EXPECT_EQ(Left(), 1640);
   EXPECT_EQ(form->MiniRect, (Rect{1640, 270, 1931, 467}));
 
   MoveCursorTo(1639, 300);  // one pixel left of the rectangle
   Advance(10);
-  EXPECT_EQ(form->UiState, -1);
+  EXPECT_EQ(form->UiState, ui_state::kSliding);
   Advance(250);
-  EXPECT_EQ(form->UiState, -1);
+  EXPECT_EQ(form->UiState, ui_state::kSliding);
   EXPECT_EQ(Left(), 1890);
   Advance(10);  // the 26th tick reaches 1900 and is pulled back
   EXPECT_EQ(Left(), 1890);
-  EXPECT_EQ(form->UiState, 1);
+  EXPECT_EQ(form->UiState, ui_state::kResting);
   EXPECT_EQ(Seen(), "ball ");
   EXPECT_THAT(TakeLines(), ElementsAre("timer..left=1890", "timer: show float window"));
 }
@@ -56,14 +56,14 @@ TEST_F(PanelMotionTest, TheCursorOnAnEdgeOfTheMiniRectKeepsThePanelOut) {
   for (const Point p : {Point{1640, 270}, Point{1931, 467}, Point{1640, 467}, Point{1700, 270}}) {
     MoveCursorTo(p.x, p.y);
     Advance(50);
-    EXPECT_EQ(form->UiState, 2) << p.x << "," << p.y;
+    EXPECT_EQ(form->UiState, ui_state::kMiniPanel) << p.x << "," << p.y;
   }
   for (const Point p : {Point{1700, 269}, Point{1700, 468}}) {
     SetUp();
     SlideMiniPanelOut();
     MoveCursorTo(p.x, p.y);
     Advance(10);
-    EXPECT_EQ(form->UiState, -1) << p.x << "," << p.y;
+    EXPECT_EQ(form->UiState, ui_state::kSliding) << p.x << "," << p.y;
   }
 }
 
@@ -75,10 +75,10 @@ TEST_F(PanelMotionTest, DraggingTheMiniPanelLeftOpensTheFullPanelOtherDragsDoNot
   Advance(10);
   Window1().Move(1650, 200);  // right
   Advance(10);
-  EXPECT_EQ(form->UiState, 2);
+  EXPECT_EQ(form->UiState, ui_state::kMiniPanel);
   Window1().Move(1639, 200);  // one pixel left of the origin
   Advance(10);
-  EXPECT_EQ(form->UiState, 3);
+  EXPECT_EQ(form->UiState, ui_state::kFullPanel);
   EXPECT_EQ(Left(), 1579);
   EXPECT_EQ(Seen(), "full ") << "a drag opens the panel without the card";
 }
@@ -86,7 +86,7 @@ TEST_F(PanelMotionTest, DraggingTheMiniPanelLeftOpensTheFullPanelOtherDragsDoNot
 TEST_F(PanelMotionTest, ClickingTheBallOpensTheFullPanelWithTheCardAndLosingFocusClosesIt) {
   SlideMiniPanelOut();
   Click(*form->Image5);
-  EXPECT_EQ(form->UiState, 3);
+  EXPECT_EQ(form->UiState, ui_state::kFullPanel);
   EXPECT_EQ(Left(), 1580);
   EXPECT_EQ(Seen(), "full card ");
   EXPECT_EQ(form->vxlytLayout4->X(), 113);
@@ -99,15 +99,15 @@ TEST_F(PanelMotionTest, ClickingTheBallOpensTheFullPanelWithTheCardAndLosingFocu
 
   Window1().BringToForeground();
   Advance(100);
-  EXPECT_EQ(form->UiState, 3) << "open while in front";
+  EXPECT_EQ(form->UiState, ui_state::kFullPanel) << "open while in front";
   ClickElsewhere();
   Advance(20);
-  EXPECT_EQ(form->UiState, -1);
+  EXPECT_EQ(form->UiState, ui_state::kSliding);
   EXPECT_EQ(Seen(), "mini ");
   Advance(310);
-  EXPECT_EQ(form->UiState, -1);
+  EXPECT_EQ(form->UiState, ui_state::kSliding);
   Advance(10);  // the 32nd tick back from 1580 ends the slide
-  EXPECT_EQ(form->UiState, 1);
+  EXPECT_EQ(form->UiState, ui_state::kResting);
   EXPECT_EQ(Left(), 1890);
 }
 
@@ -123,7 +123,7 @@ TEST_F(PanelMotionTest, TrayPressesOpenThePanelOnceAndBringItForward) {
     ClickElsewhere();
     sim.windows.tray->OnMouseDown(c.button);
     EXPECT_TRUE(Window1().IsForeground());
-    EXPECT_EQ(form->UiState, 3);
+    EXPECT_EQ(form->UiState, ui_state::kFullPanel);
     EXPECT_EQ(Left(), 1530);
     EXPECT_EQ(Seen(), c.seen);
     EXPECT_TRUE(form->PanelOpen);
@@ -133,7 +133,7 @@ TEST_F(PanelMotionTest, TrayPressesOpenThePanelOnceAndBringItForward) {
   // Clicking elsewhere closes it; it slides back in 37 ticks.
   ClickElsewhere();
   Advance(20 + 360);
-  EXPECT_EQ(form->UiState, -1);
+  EXPECT_EQ(form->UiState, ui_state::kSliding);
   Advance(10);
   EXPECT_EQ(Left(), 1890);
   EXPECT_FALSE(form->PanelOpen);
@@ -149,7 +149,7 @@ TEST_F(PanelMotionTest, ATrayPressOverAPanelOpenedByTheBallMovesItAgain) {
 
 TEST_F(PanelMotionTest, ASecondStartOpensThePanelWithoutTheCard) {
   form->HandleShowPanelMessage();
-  EXPECT_EQ(form->UiState, 3);
+  EXPECT_EQ(form->UiState, ui_state::kFullPanel);
   EXPECT_EQ(Seen(), "full ");
   EXPECT_TRUE(Window1().IsForeground());
 }
@@ -160,7 +160,7 @@ TEST_F(PanelMotionTest, OpeningsDuringASlideEndTheSlide) {
   Advance(50);  // sliding out
   form->ShowPanelRequest();
   Advance(500);
-  EXPECT_EQ(form->UiState, 3);
+  EXPECT_EQ(form->UiState, ui_state::kFullPanel);
   EXPECT_EQ(Seen(), "full ");
 
   // Until the window is back at rest the panel counts as open: a press only brings it
@@ -169,7 +169,7 @@ TEST_F(PanelMotionTest, OpeningsDuringASlideEndTheSlide) {
   Advance(100);
   form->TrayIcon1MouseDown(scene::MouseButton::Right);
   Advance(500);
-  EXPECT_EQ(form->UiState, 1);
+  EXPECT_EQ(form->UiState, ui_state::kResting);
   EXPECT_EQ(Seen(), "ball ");
 
   // A panel opened by a drag is not one opened from outside: a press during its slide back
@@ -180,7 +180,7 @@ TEST_F(PanelMotionTest, OpeningsDuringASlideEndTheSlide) {
   Advance(100);
   form->TrayIcon1MouseDown(scene::MouseButton::Right);
   Advance(500);
-  EXPECT_EQ(form->UiState, 3);
+  EXPECT_EQ(form->UiState, ui_state::kFullPanel);
   EXPECT_EQ(Seen(), "full card ");
 }
 
@@ -191,7 +191,7 @@ TEST_F(PanelMotionTest, AHoverBeforeTheFirstSlideBackAfterStartSlidesOutCleanly)
   platform.windows.cursor = {1700, 300};
   f.dxScene1->MouseMove(10, 100);
   platform.clock.Advance(250);
-  EXPECT_EQ(f.UiState, 2);
+  EXPECT_EQ(f.UiState, ui_state::kMiniPanel);
   EXPECT_EQ(f.GetWindow().Left(), 1640);
   EXPECT_TRUE(f.Layout1->Visible());
   EXPECT_FALSE(f.Image1->Visible());
@@ -200,10 +200,10 @@ TEST_F(PanelMotionTest, AHoverBeforeTheFirstSlideBackAfterStartSlidesOutCleanly)
 TEST_F(PanelMotionTest, MouseMovesStartNothingOutsideTheRestingState) {
   SlideMiniPanelOut();
   form->dxScene1->MouseMove(100, 100);
-  EXPECT_EQ(form->UiState, 2);
+  EXPECT_EQ(form->UiState, ui_state::kMiniPanel);
   Click(*form->Image5);
   form->dxScene1->MouseMove(100, 100);
-  EXPECT_EQ(form->UiState, 3);
+  EXPECT_EQ(form->UiState, ui_state::kFullPanel);
 }
 
 // At rest only the 500 ms full-screen check wakes the program.
