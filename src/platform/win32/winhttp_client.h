@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/http_client.h"
+
+namespace tavimora::win32 {
+
+// HTTP and HTTPS GET with WinHTTP: a session of its own for every request, no redirect
+// followed, the URL sent as given.
+class WinHttpClient : public HttpClient {
+ public:
+  std::optional<std::string> Get(const std::string& url, const HttpLimits& limits) override;
+};
+
+}  // namespace tavimora::win32
