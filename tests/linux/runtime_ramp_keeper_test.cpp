@@ -1,11 +1,13 @@
+#include "platform/linux/runtime_ramp_keeper.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "filter/gamma_table.h"
+#include "linux/pipe_wait_breaker.h"
 #include "linux/temp_folder.h"
-#include "platform/linux/runtime_ramp_keeper.h"
 #include "platform/sim/sim_debug_output.h"
 
 namespace tavimora::linux_platform {
@@ -51,13 +53,23 @@ TEST_F(RuntimeRampKeeperTest, ForeignOrDamagedFilesAreNotTrusted) {
   std::string other_version = good;
   other_version[8] = 2;
   fs::create_directories(Folder());
-  for (const std::string& bytes :
-       {std::string(), good.substr(0, good.size() - 1), good + '\0', other_magic, other_version,
-        std::string(good.size(), '\0')}) {
+  for (const std::string& bytes : {std::string(), good.substr(0, good.size() - 1), good + '\0',
+                                   other_magic, other_version, std::string(good.size(), '\0')}) {
     WriteText(keeper.FilePath(), bytes);
     EXPECT_EQ(keeper.Load(), std::nullopt) << bytes.size() << " bytes";
   }
   WriteText(keeper.FilePath(), good);
+  EXPECT_EQ(keeper.Load(), captured);
+}
+
+TEST_F(RuntimeRampKeeperTest, APipeInPlaceOfTheFileIsIgnoredWithoutWaitingAndReplaced) {
+  fs::create_directories(Folder());
+  ASSERT_EQ(::mkfifo(keeper.FilePath().c_str(), 0600), 0);
+  const testing_support::PipeWaitBreaker breaker(keeper.FilePath());
+  EXPECT_EQ(keeper.Load(), std::nullopt);
+  EXPECT_FALSE(breaker.Fired()) << "the start waited for somebody to write into the pipe";
+  keeper.Save(captured);
+  EXPECT_TRUE(fs::is_regular_file(keeper.FilePath()));
   EXPECT_EQ(keeper.Load(), captured);
 }
 

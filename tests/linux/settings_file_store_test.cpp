@@ -7,7 +7,9 @@
 
 #include <csignal>
 
+#include "linux/pipe_wait_breaker.h"
 #include "linux/temp_folder.h"
+#include "platform/linux/local_socket.h"
 #include "platform/linux/xdg_autostart.h"
 #include "platform/sim/sim_debug_output.h"
 #include "settings/config_store.h"
@@ -22,6 +24,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 using testing_support::FileNamesIn;
+using testing_support::PipeWaitBreaker;
 using testing_support::ReadText;
 using testing_support::ScopedEnv;
 using testing_support::TempFolder;
@@ -219,6 +222,43 @@ TEST_F(SettingsFileStoreTest, AnOversizedFileIsMovedAside) {
   WriteText(File(), std::string(kSection) + "\n" + std::string(2 * 1024 * 1024, ';') + "\n");
   EXPECT_EQ(config.ReadPos(), 20);
   EXPECT_EQ(FileNamesIn(Folder()).size(), 2u);
+}
+
+// What can stand at a file's path besides a file, each made at `path`.
+struct OddFile {
+  const char* kind;
+  void (*make)(const fs::path& path);
+};
+const OddFile kOddFiles[] = {
+    {"a pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    {"a socket",
+     [](const fs::path& path) {
+       std::error_code error;
+       ASSERT_TRUE(ListenOnLocalSocket(path, error)) << error.message();
+     }},
+    {"a device", [](const fs::path& path) { fs::create_symlink("/dev/null", path); }},
+};
+
+TEST_F(SettingsFileStoreTest, WhatIsNoRegularFileIsMovedAsideWithoutWaitingForAWriter) {
+  for (const OddFile& odd : kOddFiles) {
+    SCOPED_TRACE(odd.kind);
+    const fs::path folder = temp.Path() / odd.kind;
+    fs::create_directories(folder);
+    odd.make(folder / "settings");
+    sim::SimDebugOutput odd_debug;
+    SettingsFileStore odd_store{folder, odd_debug};
+    ConfigStore odd_config{odd_store, odd_debug, run_entry};
+    const PipeWaitBreaker breaker(folder / "settings");
+
+    EXPECT_EQ(odd_config.ReadPos(), 20);
+    odd_config.WritePos(35);
+    EXPECT_EQ(odd_config.ReadPos(), 35);
+    EXPECT_FALSE(breaker.Fired()) << "the start waited for somebody to write into the pipe";
+    const auto names = FileNamesIn(folder);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_THAT(names[1], StartsWith("settings.broken-"));
+    EXPECT_THAT(odd_debug.lines, testing::Contains(HasSubstr("it is not a regular file")));
+  }
 }
 
 TEST_F(SettingsFileStoreTest, UnreachableFilesCloseTheKeyWithoutTouchingThem) {

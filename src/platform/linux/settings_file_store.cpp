@@ -95,6 +95,13 @@ fs::path FreeAsideName(const fs::path& file) {
   return candidate;
 }
 
+// Read errors that say the file is none of ours, so that it goes aside like an unparseable one.
+const char* NotOursReason(std::error_code error) {
+  if (error == std::errc::file_too_large) return "it is larger than any settings file";
+  if (error == std::errc::not_supported) return "it is not a regular file";
+  return nullptr;
+}
+
 }  // namespace
 
 SettingsFileStore::SettingsFileStore(DebugOutput& debug)
@@ -139,8 +146,8 @@ std::optional<SettingsDocument> SettingsFileStore::Load() {
   std::string text;
   const std::error_code error = ReadWholeFile(file_, kMaxSettingsSize, text);
   if (error == std::errc::no_such_file_or_directory) return SettingsDocument{};
-  if (error == std::errc::file_too_large) {
-    if (!MoveAside("it is larger than any settings file")) return std::nullopt;
+  if (const char* reason = NotOursReason(error)) {
+    if (!MoveAside(reason)) return std::nullopt;
     return SettingsDocument{};
   }
   if (error) {
