@@ -5,15 +5,17 @@
 # Usage: bench/program_bench.sh [path/to/tavimora]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# A virtual display of its own, on a number that nothing else holds at the moment, found the
+# way the tests find theirs, so that a bench run and a test run never share a display.
+if [ -z "${TAVIMORA_BENCH_ON_OWN_DISPLAY:-}" ]; then
+  XVFB_GEOMETRY=1920x1080x24 TAVIMORA_BENCH_ON_OWN_DISPLAY=1 exec "$root/tests/with-xvfb" "$0" "$@"
+fi
 program=$(realpath "${1:-$root/build/src/tavimora}")
 work=$(mktemp -d)
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-export DISPLAY=:191
-Xvfb "$DISPLAY" -screen 0 1920x1080x24 -noreset -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 xsetroot -solid '#5a7fa8'
 openbox >/dev/null 2>&1 & pids+=($!)
 sleep 1
