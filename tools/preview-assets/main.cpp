@@ -5,7 +5,6 @@
 //   <out>/<name>@16.png   fitted into 16 x 16 (how a tiny icon reads)
 //   <out>/sheet.png       all pictures at 1x on a light checkerboard, a dark and a
 //                         mid-grey background, to judge transparency and shadows
-//   <out>/mockup.png      the pictures placed as the program's windows place them (mock.cpp)
 // It exits non-zero when a file fails to load, when the renderer prints any warning
 // (unsupported elements or attributes), or when a viewBox does not match width/height.
 #include <QDir>
@@ -15,8 +14,6 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cstdio>
-
-void writeMockups(const QDir &assets, const QDir &out); // mock.cpp
 
 static int g_warnings = 0;
 
@@ -120,7 +117,6 @@ int main(int argc, char **argv)
             p.drawImage(pos[i] + QPoint(0, band * bandH), images[i]);
     p.end();
     sheet.save(out.filePath("sheet.png"));
-    writeMockups(in, out);
     if (failures)
         std::fprintf(stderr, "%d problem(s)\n", failures);
     return failures ? 1 : 0;
