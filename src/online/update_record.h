@@ -12,10 +12,12 @@ struct UpdateRecord {
   std::string newVersionUrl;
 };
 
-// Reads the record from the server's body (UTF-8 JSON; comments allowed). A missing member
-// or null reads as "", a boolean as "true" or "false". Nothing comes back when the body is
-// no JSON, when its root is neither an object nor null, or when any of the three members is
-// a number, an array or an object.
+// Reads the record from the server's body (UTF-8 JSON; comments allowed; whatever follows
+// the root value is not read). A missing member or null reads as "", a boolean as "true" or
+// "false", and a member given twice as its last value. Nothing comes back when the body is no
+// JSON (invalid UTF-8 included), when it nests deeper than 1000 arrays and objects, when its
+// root is neither an object nor null, or when any of the three members is a number, an array
+// or an object.
 std::optional<UpdateRecord> ParseUpdateRecord(const std::string& body);
 
 }  // namespace tavimora

@@ -1,15 +1,15 @@
+#include "online/update_check.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <json/json.h>
-
 #include "online/percent_coding.h"
-#include "online/update_check.h"
 #include "platform/sim/sim_platform.h"
 
 namespace tavimora {
@@ -35,16 +35,16 @@ class UpdateCheckTest : public testing::Test {
   }
 
   sim::SimPlatform sim;
-  UpdateCheck check{sim.http,   sim.guids,  sim.prompt,           sim.debug,
-                    sim.worker, "http://updates.test"};
+  UpdateCheck check{sim.http, sim.guids, sim.prompt, sim.debug, sim.worker, "http://updates.test"};
 };
 
 TEST_F(UpdateCheckTest, RequestCarriesAFreshGuid) {
   check.CheckForUpdate();
   check.CheckForUpdate();
-  EXPECT_THAT(sim.http.requests,
-              ElementsAre("http://updates.test/pc/lastVersion?rd=00000001-0000-0000-0000-000000000000",
-                          "http://updates.test/pc/lastVersion?rd=00000002-0000-0000-0000-000000000000"));
+  EXPECT_THAT(
+      sim.http.requests,
+      ElementsAre("http://updates.test/pc/lastVersion?rd=00000001-0000-0000-0000-000000000000",
+                  "http://updates.test/pc/lastVersion?rd=00000002-0000-0000-0000-000000000000"));
 }
 
 TEST_F(UpdateCheckTest, WithoutGuidTheRequestGoesOutWithAnEmptyValue) {
@@ -55,9 +55,10 @@ TEST_F(UpdateCheckTest, WithoutGuidTheRequestGoesOutWithAnEmptyValue) {
 
 TEST_F(UpdateCheckTest, OnlyAVersionGreaterAsBytesThan20ShowsTheBox) {
   const std::pair<const char*, bool> cases[] = {
-      {"2.1", true},   {"2.0.1", true}, {"2.00", true}, {"3", true},
-      {"\xC3\xA9", true},  // bytes compare unsigned
-      {"2.0", false},  {"2", false},    {"1.9", false}, {"10.0", false}, {"", false},
+      {"2.1", true},   {"2.0.1", true},    {"2.00", true},
+      {"3", true},     {"\xC3\xA9", true},  // bytes compare unsigned
+      {"2.0", false},  {"2", false},       {"1.9", false},
+      {"10.0", false}, {"", false},
   };
   for (const auto& [version, shown] : cases) {
     SCOPED_TRACE(version);
@@ -91,9 +92,21 @@ TEST_F(UpdateCheckTest, MembersReadAsTextOrSpoilTheRecord) {
       {"not json", "<html>3</html>", false},
       {"empty body", "", false},
       {"comments", "// latest\n{/* v */\"newVersion\":\"3\" // new\n}", true},
+      {"text after the record is not read", Record("\"3\"") + "<html>", true},
+      {"the last of a repeated member counts", "{\"newVersion\":5,\"newVersion\":\"3\"}", true},
+      {"a repeated member spoiled last", "{\"newVersion\":\"3\",\"newVersion\":5}", false},
+      {"members of inner objects are not the record's", "{\"a\":{\"newVersion\":\"3\"}}", false},
+      {"number too large for any type", "{\"size\":1e999999,\"newVersion\":\"3\"}", false},
+      {"invalid UTF-8 is no JSON", "{\"newVersion\":\"3\xFF\"}", false},
       {"deep nesting", std::string(5000, '[') + std::string(5000, ']'), false},
       {"deep member", "{\"newVersion\":" + std::string(5000, '[') + std::string(5000, ']') + "}",
        false},
+      {"nesting within the limit elsewhere",
+       "{\"x\":" + std::string(999, '[') + std::string(999, ']') + ",\"newVersion\":\"3\"}", true},
+      {"nesting beyond the limit elsewhere",
+       "{\"x\":" + std::string(1000, '[') + std::string(1000, ']') + ",\"newVersion\":\"3\"}",
+       false},
+      {"unclosed nesting of the whole body", std::string(1 << 20, '['), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,8 +173,7 @@ TEST_F(UpdateCheckTest, YesOpensOnlyWebAddresses) {
   for (const auto& [address, opened] : cases) {
     SCOPED_TRACE(address);
     sim.prompt.opened.clear();
-    Json::Value text(address);
-    ASSERT_TRUE(BoxShownFor(Record("\"2.1\"", "\"d\"", text.toStyledString())));
+    ASSERT_TRUE(BoxShownFor(Record("\"2.1\"", "\"d\"", nlohmann::json(address).dump())));
     if (opened) {
       EXPECT_THAT(sim.prompt.opened, ElementsAre(address));
     } else {
@@ -206,8 +218,8 @@ class DeferredWorker : public Worker {
 
 TEST_F(UpdateCheckTest, StartedCheckOutlivesItsStarter) {
   DeferredWorker worker;
-  auto starter = std::make_unique<UpdateCheck>(sim.http, sim.guids, sim.prompt, sim.debug,
-                                               worker, "http://updates.test");
+  auto starter = std::make_unique<UpdateCheck>(sim.http, sim.guids, sim.prompt, sim.debug, worker,
+                                               "http://updates.test");
   starter->StartOnce();
   starter.reset();
   sim.http.answers = {Record("\"2.1\"")};
