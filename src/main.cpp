@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/application.h"
+#include "app/instance_names.h"
 #include "platform/linux/httplib_client.h"
 #include "platform/linux/instance_guard_local.h"
 #include "platform/linux/runtime_ramp_keeper.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Tavimora");
 
   linux_platform::StderrDebugOutput debug;
-  linux_platform::LocalInstanceGuard guard(qt::WatchReadable);
+  linux_platform::LocalInstanceGuard guard(kInstanceIdentity, qt::WatchReadable);
   linux_platform::X11DisplayGamma gamma(debug);
   linux_platform::RuntimeRampKeeper ramp_keeper(debug);
   linux_platform::SettingsFileStore settings(debug);

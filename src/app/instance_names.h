@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/instance_guard.h"
+
 namespace tavimora {
 
 // The name of the one-per-logon instance lock, used character for character. It looks like a
@@ -12,5 +14,8 @@ inline constexpr std::string_view kInstanceMutexName = "{3221377921-9F67-42e7-BE
 
 // The message by which a second start asks the running instance to open its full panel.
 inline constexpr std::uint32_t kShowPanelMessage = 2029;  // WM_USER + 1005
+
+// Both, as each platform's instance guard takes them.
+inline constexpr InstanceIdentity kInstanceIdentity{kInstanceMutexName, kShowPanelMessage};
 
 }  // namespace tavimora

@@ -1,8 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace tavimora {
+
+// What tells the instances of this program apart from every other program's; the program
+// chooses both and hands them to its guard, which reads them while it is made.
+struct InstanceIdentity {
+  std::string_view name;             // of the lock that marks the first instance
+  std::uint32_t show_panel_message;  // by which a later start asks for the full panel
+};
 
 // Keeps one running instance per user: the first start holds a lock for the life of its
 // process, and any later start only asks that one to open its full panel, then ends.

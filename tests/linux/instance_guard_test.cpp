@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "app/instance_names.h"
 #include "linux/poll_loop.h"
 #include "linux/temp_folder.h"
 #include "platform/linux/instance_guard_local.h"
@@ -26,9 +27,10 @@ mode_t ModeOf(const std::filesystem::path& path) {
 class InstanceGuardTest : public ::testing::Test {
  protected:
   std::unique_ptr<LocalInstanceGuard> MakeGuard(
-      std::chrono::milliseconds answer_wait = LocalInstanceGuard::kDefaultAnswerWait) {
+      std::chrono::milliseconds answer_wait = LocalInstanceGuard::kDefaultAnswerWait,
+      const InstanceIdentity& identity = kInstanceIdentity) {
     return std::make_unique<LocalInstanceGuard>(
-        InstanceFolder(), answer_wait,
+        InstanceFolder(), identity, answer_wait,
         [this](const std::string& message) { warnings_.push_back(message); }, loop_.Watcher());
   }
 
@@ -59,7 +61,7 @@ TEST_F(InstanceGuardTest, FolderAndSocketAreOwnerOnly) {
   ASSERT_TRUE(std::filesystem::create_directory(folder));
   std::filesystem::permissions(folder, std::filesystem::perms(0755));  // left open earlier
 
-  LocalInstanceGuard guard(loop_.Watcher());  // the program's own folder and name
+  LocalInstanceGuard guard(kInstanceIdentity, loop_.Watcher());  // the program's own folder
   ASSERT_TRUE(guard.TryBecomeFirst());
   guard.Listen([] {});
 
@@ -137,6 +139,27 @@ TEST_F(InstanceGuardTest, ASecondInstanceNeverTakesOverTheSocket) {
   sender.join();
   EXPECT_EQ(panel_requests_, 1);
   EXPECT_EQ(second_requests, 0);
+}
+
+TEST_F(InstanceGuardTest, AnotherNameOrMessageIsAnotherProgram) {
+  auto first = MakeGuard();
+  ASSERT_TRUE(first->TryBecomeFirst());
+  first->Listen(count_request_);
+
+  const InstanceIdentity other_name{"another-program", kInstanceIdentity.show_panel_message};
+  EXPECT_TRUE(MakeGuard(200ms, other_name)->TryBecomeFirst());
+
+  const InstanceIdentity other_message{kInstanceIdentity.name, 2030};
+  auto second = MakeGuard(LocalInstanceGuard::kDefaultAnswerWait, other_message);
+  ASSERT_FALSE(second->TryBecomeFirst());
+  std::atomic<bool> returned = false;
+  std::thread sender([&] {
+    second->SendShowPanel();
+    returned = true;
+  });
+  EXPECT_TRUE(loop_.RunUntil([&] { return returned.load(); }));
+  sender.join();
+  EXPECT_EQ(panel_requests_, 0);
 }
 
 TEST_F(InstanceGuardTest, SocketLeftByACrashIsRemovedByTheNextFirst) {

@@ -21,8 +21,11 @@ using testing_support::WriteText;
 // Long enough for a loaded machine, short enough for a test that must see a sender give up.
 constexpr auto kShortWait = 200ms;
 constexpr auto kGenerousWait = 10s;
+constexpr std::uint32_t kMessage = 2029;
 
-Deadline In(std::chrono::milliseconds wait) { return std::chrono::steady_clock::now() + wait; }
+Deadline In(std::chrono::milliseconds wait) {
+  return std::chrono::steady_clock::now() + wait;
+}
 
 bool WaitReadable(int fd) {
   pollfd entry{fd, POLLIN, 0};
@@ -59,17 +62,19 @@ TEST_F(InstanceSocketTest, PathTooLongForASocketAddressIsRefused) {
 }
 
 TEST_F(InstanceSocketTest, SenderReturnsAtOnceWhenNobodyListens) {
-  EXPECT_EQ(SendShowPanelRequest(socket_, kGenerousWait), ShowPanelDelivery::kNobodyListening);
+  EXPECT_EQ(SendShowPanelRequest(socket_, kMessage, kGenerousWait),
+            ShowPanelDelivery::kNobodyListening);
 
   // A socket file whose listener is gone, as after a crash.
   Listen().Reset();
   ASSERT_TRUE(std::filesystem::exists(socket_));
-  EXPECT_EQ(SendShowPanelRequest(socket_, kGenerousWait), ShowPanelDelivery::kNobodyListening);
+  EXPECT_EQ(SendShowPanelRequest(socket_, kMessage, kGenerousWait),
+            ShowPanelDelivery::kNobodyListening);
 }
 
 TEST_F(InstanceSocketTest, SenderGivesUpOnAListenerThatNeverAnswers) {
   const UniqueFd listening = Listen();  // never accepts, like a first instance that hangs
-  EXPECT_EQ(SendShowPanelRequest(socket_, kShortWait), ShowPanelDelivery::kNoAnswer);
+  EXPECT_EQ(SendShowPanelRequest(socket_, kMessage, kShortWait), ShowPanelDelivery::kNoAnswer);
 }
 
 TEST_F(InstanceSocketTest, SenderReturnsWhatTheListenerDid) {
@@ -97,20 +102,21 @@ TEST_F(InstanceSocketTest, SenderReturnsWhatTheListenerDid) {
       }
       if (c.answers) ::send(peer.Get(), &kShowPanelAnswer, 1, MSG_NOSIGNAL);
     });
-    EXPECT_EQ(SendShowPanelRequest(socket_, kGenerousWait), c.delivery);
+    EXPECT_EQ(SendShowPanelRequest(socket_, kMessage, kGenerousWait), c.delivery);
     listener.join();
-    EXPECT_TRUE(IsShowPanelRequest(request));
+    EXPECT_TRUE(IsShowPanelRequest(request, kMessage));
   }
 }
 
 TEST(ShowPanelRequestTest, OnlyTheExactMessageIsARequest) {
-  const auto good = ShowPanelRequestBytes();
+  const auto good = ShowPanelRequestBytes(kMessage);
+  const auto other = ShowPanelRequestBytes(kMessage + 1);
   std::vector<unsigned char> changed(good.begin(), good.end());
   changed[0] ^= 1;
   const std::vector<std::vector<unsigned char>> not_requests = {
-      {}, {good.begin(), good.end() - 1}, changed, {0, 0, 0, 0}};
-  EXPECT_TRUE(IsShowPanelRequest(good));
-  for (const auto& bytes : not_requests) EXPECT_FALSE(IsShowPanelRequest(bytes));
+      {}, {good.begin(), good.end() - 1}, changed, {0, 0, 0, 0}, {other.begin(), other.end()}};
+  EXPECT_TRUE(IsShowPanelRequest(good, kMessage));
+  for (const auto& bytes : not_requests) EXPECT_FALSE(IsShowPanelRequest(bytes, kMessage));
 }
 
 TEST_F(InstanceSocketTest, ConnectionsOfOtherUsersAreDropped) {

@@ -4,7 +4,6 @@
 
 #include <iostream>
 
-#include "app/instance_names.h"
 #include "platform/linux/instance_request_listener.h"
 #include "platform/linux/local_socket.h"
 #include "platform/linux/show_panel_request.h"
@@ -19,15 +18,17 @@ void WarnOnStandardError(const std::string& message) {
 
 }  // namespace
 
-LocalInstanceGuard::LocalInstanceGuard(WatchReadable watch)
-    : LocalInstanceGuard(InstanceFolder(), kDefaultAnswerWait, WarnOnStandardError,
+LocalInstanceGuard::LocalInstanceGuard(const InstanceIdentity& identity, WatchReadable watch)
+    : LocalInstanceGuard(InstanceFolder(), identity, kDefaultAnswerWait, WarnOnStandardError,
                          std::move(watch)) {}
 
 LocalInstanceGuard::LocalInstanceGuard(std::filesystem::path folder,
+                                       const InstanceIdentity& identity,
                                        std::chrono::milliseconds answer_wait, Warn warn,
                                        WatchReadable watch)
     : folder_(std::move(folder)),
-      paths_(InstancePathsIn(folder_, kInstanceMutexName)),
+      paths_(InstancePathsIn(folder_, identity.name)),
+      show_panel_message_(identity.show_panel_message),
       answer_wait_(answer_wait),
       warn_(std::move(warn)),
       watch_(std::move(watch)) {}
@@ -64,7 +65,7 @@ bool LocalInstanceGuard::TryBecomeFirst() {
 }
 
 void LocalInstanceGuard::SendShowPanel() {
-  SendShowPanelRequest(paths_.socket, answer_wait_);
+  SendShowPanelRequest(paths_.socket, show_panel_message_, answer_wait_);
 }
 
 void LocalInstanceGuard::Listen(std::function<void()> on_show_panel) {
@@ -78,8 +79,8 @@ void LocalInstanceGuard::Listen(std::function<void()> on_show_panel) {
           "forward. Use its tray icon instead.");
     return;
   }
-  listener_ = std::make_unique<InstanceRequestListener>(std::move(listening), watch_,
-                                                        std::move(on_show_panel));
+  listener_ = std::make_unique<InstanceRequestListener>(std::move(listening), show_panel_message_,
+                                                        watch_, std::move(on_show_panel));
 }
 
 }  // namespace tavimora::linux_platform

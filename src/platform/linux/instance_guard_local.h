@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,10 +27,10 @@ class LocalInstanceGuard : public InstanceGuard {
 
   using Warn = std::function<void(const std::string& message)>;
 
-  // The folder of InstanceFolder(), the program's instance name, warnings to stderr.
-  explicit LocalInstanceGuard(WatchReadable watch);
-  LocalInstanceGuard(std::filesystem::path folder, std::chrono::milliseconds answer_wait, Warn warn,
-                     WatchReadable watch);
+  // The folder of InstanceFolder(), warnings to stderr.
+  LocalInstanceGuard(const InstanceIdentity& identity, WatchReadable watch);
+  LocalInstanceGuard(std::filesystem::path folder, const InstanceIdentity& identity,
+                     std::chrono::milliseconds answer_wait, Warn warn, WatchReadable watch);
   ~LocalInstanceGuard() override;
 
   bool TryBecomeFirst() override;
@@ -41,6 +42,7 @@ class LocalInstanceGuard : public InstanceGuard {
  private:
   std::filesystem::path folder_;
   InstancePaths paths_;
+  std::uint32_t show_panel_message_;
   std::chrono::milliseconds answer_wait_;
   Warn warn_;
   WatchReadable watch_;

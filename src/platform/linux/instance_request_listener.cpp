@@ -23,9 +23,11 @@ struct InstanceRequestListener::Connection {
   std::vector<unsigned char> received;
 };
 
-InstanceRequestListener::InstanceRequestListener(UniqueFd listening, WatchReadable watch,
+InstanceRequestListener::InstanceRequestListener(UniqueFd listening, std::uint32_t message,
+                                                 WatchReadable watch,
                                                  std::function<void()> on_request)
     : listening_(std::move(listening)),
+      message_(message),
       watch_(std::move(watch)),
       on_request_(std::move(on_request)),
       accept_watch_(watch_(listening_.Get(), [this] { AcceptPending(); })) {}
@@ -61,7 +63,7 @@ void InstanceRequestListener::ReadFrom(Connection* connection) {
   if (connection->received.size() < kShowPanelRequestSize) return;
 
   std::unique_ptr<Connection> finished = TakeOut(connection);
-  if (IsShowPanelRequest(finished->received)) {
+  if (IsShowPanelRequest(finished->received, message_)) {
     on_request_();
     const unsigned char answer = kShowPanelAnswer;
     // The sender waits for this byte; if it has given up already, there is nobody to tell.

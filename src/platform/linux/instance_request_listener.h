@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -9,13 +10,13 @@
 
 namespace tavimora::linux_platform {
 
-// Serves show-panel requests on a listening local socket from the event loop: each
+// Serves show-panel requests (`message`) on a listening local socket from the event loop: each
 // connection of this user that sends the request gets `on_request` called on this thread and
 // is answered only after it returned. Connections of other users, wrong bytes and hang-ups
 // are dropped without a call.
 class InstanceRequestListener {
  public:
-  InstanceRequestListener(UniqueFd listening, WatchReadable watch,
+  InstanceRequestListener(UniqueFd listening, std::uint32_t message, WatchReadable watch,
                           std::function<void()> on_request);
   ~InstanceRequestListener();
   InstanceRequestListener(const InstanceRequestListener&) = delete;
@@ -30,6 +31,7 @@ class InstanceRequestListener {
   void Retire(std::unique_ptr<Connection> connection);
 
   UniqueFd listening_;
+  std::uint32_t message_;
   WatchReadable watch_;
   std::function<void()> on_request_;
   std::unique_ptr<ReadWatch> accept_watch_;

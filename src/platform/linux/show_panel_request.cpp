@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/instance_names.h"
 #include "platform/linux/local_socket.h"
 
 namespace tavimora::linux_platform {
@@ -53,25 +52,25 @@ bool ReceiveAnswer(int fd, Deadline deadline) {
 
 }  // namespace
 
-std::array<unsigned char, kShowPanelRequestSize> ShowPanelRequestBytes() {
+std::array<unsigned char, kShowPanelRequestSize> ShowPanelRequestBytes(std::uint32_t message) {
   std::array<unsigned char, kShowPanelRequestSize> bytes;
-  const std::uint32_t message = kShowPanelMessage;
   std::memcpy(bytes.data(), &message, bytes.size());
   return bytes;
 }
 
-bool IsShowPanelRequest(std::span<const unsigned char> bytes) {
-  const auto expected = ShowPanelRequestBytes();
+bool IsShowPanelRequest(std::span<const unsigned char> bytes, std::uint32_t message) {
+  const auto expected = ShowPanelRequestBytes(message);
   return std::ranges::equal(bytes, expected);
 }
 
-ShowPanelDelivery SendShowPanelRequest(const std::filesystem::path& socket,
+ShowPanelDelivery SendShowPanelRequest(const std::filesystem::path& socket, std::uint32_t message,
                                        std::chrono::milliseconds wait) {
   const Deadline deadline = std::chrono::steady_clock::now() + wait;
   const UniqueFd fd = ConnectToLocalSocket(socket, deadline);
   // A socket in our private folder that some other user serves is not our first instance.
   if (!fd || !PeerIsCurrentUser(fd.Get())) return ShowPanelDelivery::kNobodyListening;
-  if (!SendAll(fd.Get(), ShowPanelRequestBytes(), deadline)) return ShowPanelDelivery::kNoAnswer;
+  if (!SendAll(fd.Get(), ShowPanelRequestBytes(message), deadline))
+    return ShowPanelDelivery::kNoAnswer;
   return ReceiveAnswer(fd.Get(), deadline) ? ShowPanelDelivery::kHandled
                                            : ShowPanelDelivery::kNoAnswer;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 
@@ -12,8 +13,8 @@ namespace tavimora::linux_platform {
 // order: both ends run on this machine), the receiver answers with one byte once it has
 // handled the message, and both hang up.
 inline constexpr std::size_t kShowPanelRequestSize = 4;
-std::array<unsigned char, kShowPanelRequestSize> ShowPanelRequestBytes();
-bool IsShowPanelRequest(std::span<const unsigned char> bytes);
+std::array<unsigned char, kShowPanelRequestSize> ShowPanelRequestBytes(std::uint32_t message);
+bool IsShowPanelRequest(std::span<const unsigned char> bytes, std::uint32_t message);
 inline constexpr unsigned char kShowPanelAnswer = 0;
 
 enum class ShowPanelDelivery {
@@ -22,9 +23,9 @@ enum class ShowPanelDelivery {
   kNoAnswer,         // connected, but no answer within the wait
 };
 
-// Sends the request to the socket at `socket` and waits at most `wait` for the answer, so that
-// a first instance that hangs cannot keep a second start from ending.
-ShowPanelDelivery SendShowPanelRequest(const std::filesystem::path& socket,
+// Sends the request `message` to the socket at `socket` and waits at most `wait` for the
+// answer, so that a first instance that hangs cannot keep a second start from ending.
+ShowPanelDelivery SendShowPanelRequest(const std::filesystem::path& socket, std::uint32_t message,
                                        std::chrono::milliseconds wait);
 
 }  // namespace tavimora::linux_platform
