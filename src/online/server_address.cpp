@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "online/web_address.h"
+
 #ifndef TAVIMORA_REPORT_URL
 #define TAVIMORA_REPORT_URL ""
 #endif
@@ -13,7 +15,9 @@ namespace tavimora {
 
 std::string ChooseServerAddress(const char* from_environment, std::string_view built_in) {
   std::string address(from_environment ? std::string_view(from_environment) : built_in);
-  if (!address.empty() && address.back() == '/') address.pop_back();
+  while (!address.empty() && address.back() == '/') address.pop_back();
+  // Requests to an address without a host could only fail; none is made.
+  if (!IsWebAddress(address)) return {};
   return address;
 }
 

@@ -12,8 +12,9 @@ namespace tavimora {
 std::string ReportServerAddress();
 std::string UpdateServerAddress();
 
-// The address from the environment when it is set, else the built-in one; without a
-// trailing slash, since the paths that follow begin with one.
+// The address from the environment when it is set, else the built-in one; without trailing
+// slashes, since the paths that follow begin with one. Empty unless it is an http:// or
+// https:// address with a host.
 std::string ChooseServerAddress(const char* from_environment, std::string_view built_in);
 
 }  // namespace tavimora

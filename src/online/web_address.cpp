@@ -14,6 +14,19 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
          });
 }
 
+// The host of an authority "user:password@host:port": what is left without the user part and
+// the port; an IPv6 host keeps its brackets.
+std::string_view HostOf(std::string_view authority) {
+  const auto at = authority.rfind('@');
+  std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
+  const auto colon = host.rfind(':');
+  if (colon != std::string_view::npos && host.find(']', colon) == std::string_view::npos) {
+    host = host.substr(0, colon);
+  }
+  if (host == "[]") return {};
+  return host;
+}
+
 bool IsControl(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte < 0x20 || byte == 0x7F;
@@ -30,9 +43,10 @@ bool IsWebAddress(std::string_view address) {
   } else {
     return false;
   }
-  const auto host_end = rest.find_first_of("/?#");
-  const std::string_view host = rest.substr(0, host_end);
-  if (host.empty() || host.find(' ') != std::string_view::npos) return false;
+  // Browsers end the authority at a backslash too.
+  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#\\"));
+  const std::string_view host = HostOf(authority);
+  if (host.empty() || authority.find(' ') != std::string_view::npos) return false;
   return std::none_of(address.begin(), address.end(), IsControl);
 }
 
