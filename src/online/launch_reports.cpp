@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "online/log_text.h"
 #include "online/os_name.h"
 #include "online/percent_coding.h"
 #include "online/program_version.h"
@@ -15,8 +16,8 @@ constexpr const char* kMissingText = "null";  // what the settings store reads f
 }  // namespace
 
 LaunchReports::LaunchReports(ConfigStore& config, DebugOutput& debug, HttpClient& http,
-                             GuidSource& guids, OsVersion& os_version,
-                             std::string base_address, HttpLimits limits)
+                             GuidSource& guids, OsVersion& os_version, std::string base_address,
+                             HttpLimits limits)
     : config_(config),
       debug_(debug),
       http_(http),
@@ -49,7 +50,7 @@ void LaunchReports::ReportEvent(const std::string& event) {
   const std::string url = ReportUrl(event, uid, os);
   debug_.Write("url:" + url);
   try {
-    if (const auto body = http_.Get(url, limits_)) debug_.Write("response:" + *body);
+    if (const auto body = http_.Get(url, limits_)) debug_.Write("response:" + LoggableText(*body));
   } catch (const std::exception&) {
     // A report that fails is lost; the start-up goes on.
   }
@@ -73,6 +74,8 @@ std::string LaunchReports::GetOrCreateUid() {
   return uid;
 }
 
-const char* LaunchReports::OsName() { return OsNameFor(os_version_.Query()); }
+const char* LaunchReports::OsName() {
+  return OsNameFor(os_version_.Query());
+}
 
 }  // namespace tavimora

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "online/log_text.h"
 #include "online/percent_coding.h"
 #include "online/program_version.h"
 #include "online/update_record.h"
@@ -38,7 +39,7 @@ void UpdateCheck::CheckForUpdate() {
     if (!body) return;
     const auto record = ParseUpdateRecord(*body);
     if (!record) return;
-    debug_.Write(record->newVersion);
+    debug_.Write(LoggableText(record->newVersion));
     if (IsNewerVersion(record->newVersion, kProgramVersion)) {
       OfferDownload(PercentDecode(record->newVersionDesc), record->newVersionUrl);
     }

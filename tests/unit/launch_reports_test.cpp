@@ -1,3 +1,5 @@
+#include "online/launch_reports.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "online/launch_reports.h"
 #include "online/os_name.h"
 #include "platform/sim/sim_platform.h"
 #include "settings/config_store.h"
@@ -39,8 +40,8 @@ class LaunchReportsTest : public testing::Test {
   sim::SimPlatform sim;
   RunEntry run_entry{sim.autostart, sim.debug};
   ConfigStore config{sim.settings, sim.debug, run_entry};
-  LaunchReports reports{config, sim.debug, sim.http, sim.guids, sim.os_version,
-                        "http://reports.test"};
+  LaunchReports reports{config,    sim.debug,      sim.http,
+                        sim.guids, sim.os_version, "http://reports.test"};
 };
 
 TEST_F(LaunchReportsTest, FirstStartMakesTheIdentifierAndReportsTheInstall) {
@@ -102,6 +103,31 @@ TEST_F(LaunchReportsTest, FailedReportsAreDroppedAndTheVersionIsStoredAnyway) {
   EXPECT_EQ(Stored("currentversion"), "2.0");
 }
 
+TEST_F(LaunchReportsTest, ResponseIsLoggedWithControlsEscapedAndCut) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"ok", "ok"},
+      {"更新 done", "更新 done"},
+      {"\x1b]0;owned\x07\x1b[2J", "\\x1B]0;owned\\x07\\x1B[2J"},
+      {"ok\nurl:http://forged\r", "ok\\x0Aurl:http://forged\\x0D"},
+      {"a\0b"s, "a\\x00b"},
+      {"\xC2\x9B"
+       "31m",
+       "\\xC2\\x9B31m"},                                      // a control of the C1 set
+      {"a\xFF\xC3(", "a\\xFF\\xC3("},                         // no UTF-8
+      {"\xED\xA0\x80\xE6\x9B", "\\xED\\xA0\\x80\\xE6\\x9B"},  // a surrogate, a cut character
+      {"C:\\x41", "C:\\\\x41"},                               // a backslash cannot forge an escape
+      {std::string(300, 'a'), std::string(256, 'a') + " [44 more bytes]"},
+      {std::string(255, 'a') + "更", std::string(255, 'a') + " [3 more bytes]"},
+  };
+  for (const auto& [body, logged] : cases) {
+    SCOPED_TRACE(logged);
+    sim.http.answers = {body};
+    reports.ReportEvent("active_today");
+    EXPECT_EQ(TakeLines().back(), "response:" + logged);
+  }
+}
+
 TEST_F(LaunchReportsTest, StoredIdentifierIsSentAsItReadsWithUnsafeBytesEscaped) {
   const std::pair<const char*, const char*> cases[] = {
       {"my-install_1.0", "my-install_1.0"},
@@ -127,8 +153,7 @@ TEST_F(LaunchReportsTest, WithoutAddressNothingIsSentButTheStateIsKept) {
   EXPECT_THAT(TakeLines(),
               ElementsAre("GetRegUid uid not exist!!!", "created key uid!!!",
                           "GetRegVersion version not exist!!!", "install for the first time",
-                          std::string("GetRegUid:") + kFirstGuid,
-                          "created key currentversion!!!"));
+                          std::string("GetRegUid:") + kFirstGuid, "created key currentversion!!!"));
 }
 
 TEST_F(LaunchReportsTest, WithoutGuidTheReportGoesOutAnonymousAndNothingIsStored) {
@@ -166,11 +191,13 @@ TEST(OsNameTest, VersionNumbersMapToTheServersNames) {
     const char* name;
   };
   const Case cases[] = {
-      {{10, 0}, "Widnows10"},  {{10, 7}, "Widnows10"},  {{6, 0}, "WindowsVista"},
-      {{6, 1}, "Windows7"},    {{6, 2}, "Windows8"},    {{6, 3}, "Windows8.1"},
-      {{6, 4}, "other"},       {{6, 5}, "other"},       {{5, 0}, "other"},
-      {{5, 1}, "WindowsXP"},   {{5, 2}, "WindowsServer"}, {{5, 3}, "other"},
-      {{7, 0}, "other"},       {{0, 0}, "other"},
+      {{10, 0}, "Widnows10"},    {{10, 7}, "Widnows10"},
+      {{6, 0}, "WindowsVista"},  {{6, 1}, "Windows7"},
+      {{6, 2}, "Windows8"},      {{6, 3}, "Windows8.1"},
+      {{6, 4}, "other"},         {{6, 5}, "other"},
+      {{5, 0}, "other"},         {{5, 1}, "WindowsXP"},
+      {{5, 2}, "WindowsServer"}, {{5, 3}, "other"},
+      {{7, 0}, "other"},         {{0, 0}, "other"},
       {{6, 1, false}, "other"},  // a Linux 6.1 kernel
       {{10, 0, false}, "other"},
   };

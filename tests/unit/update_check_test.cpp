@@ -68,6 +68,11 @@ TEST_F(UpdateCheckTest, OnlyAVersionGreaterAsBytesThan20ShowsTheBox) {
   }
 }
 
+TEST_F(UpdateCheckTest, VersionIsLoggedWithControlsEscaped) {
+  EXPECT_TRUE(BoxShownFor(Record("\"3\\u001b[2J\\nforged\"")));
+  EXPECT_THAT(sim.debug.lines, ElementsAre("3\\x1B[2J\\x0Aforged"));
+}
+
 TEST_F(UpdateCheckTest, MembersReadAsTextOrSpoilTheRecord) {
   struct Case {
     const char* name;
