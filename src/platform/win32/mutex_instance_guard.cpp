@@ -1,0 +1,56 @@
+#include "platform/win32/mutex_instance_guard.h"
+
+#include <utility>
+
+#include "platform/win32/wide_text.h"
+
+namespace tavimora::win32 {
+
+MutexInstanceGuard::MutexInstanceGuard(const InstanceIdentity& identity,
+                                       std::string main_window_title,
+                                       std::chrono::milliseconds answer_wait)
+    : mutex_name_(identity.name),
+      window_title_(std::move(main_window_title)),
+      message_(identity.show_panel_message),
+      answer_wait_(answer_wait) {}
+
+MutexInstanceGuard::~MutexInstanceGuard() {
+  window_.reset();
+  // The first instance keeps the mutex for the life of its guard, which the program keeps to
+  // the end of the process; the system would close it then anyway.
+  if (mutex_ != nullptr) CloseHandle(mutex_);
+}
+
+bool MutexInstanceGuard::TryBecomeFirst() {
+  if (mutex_ != nullptr) return first_;
+  // Not owned, never waited on: its existence alone is the mark. No namespace prefix, so it
+  // lives in this logon session's namespace.
+  mutex_ = CreateMutexW(nullptr, FALSE, Utf8ToWide(mutex_name_).c_str());
+  const bool existed = mutex_ != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+  if (existed) {
+    CloseHandle(mutex_);
+    mutex_ = nullptr;
+    return false;
+  }
+  // A mutex that cannot be made at all lets this start go on: better two instances than none.
+  first_ = true;
+  return true;
+}
+
+void MutexInstanceGuard::SendShowPanel() {
+  // No window yet: the first instance is still starting, and this start ends all the same.
+  const HWND first_window = FindWindowW(nullptr, Utf8ToWide(window_title_).c_str());
+  if (first_window == nullptr) return;
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(first_window, message_, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                      static_cast<UINT>(answer_wait_.count()), &ignored);
+}
+
+void MutexInstanceGuard::Listen(std::function<void()> on_show_panel) {
+  // Without the mutex the title may be another instance's to answer for.
+  if (!first_) return;
+  window_.reset();
+  window_ = std::make_unique<ShowPanelWindow>(window_title_, message_, std::move(on_show_panel));
+}
+
+}  // namespace tavimora::win32

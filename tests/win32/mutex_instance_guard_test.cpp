@@ -1,0 +1,145 @@
+#include "platform/win32/mutex_instance_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/instance_names.h"
+
+namespace tavimora::win32 {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr DWORD kLongAfterAnyBound = 60000;
+
+// Names of this test's own, so that nothing else on the machine answers or interferes.
+std::string UniqueName(const char* kind) {
+  static int count = 0;
+  return "tavimora-test-" + std::string(kind) + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+         std::to_string(++count);
+}
+
+std::wstring SecondStartProgram() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring program(path, length);
+  return program.substr(0, program.find_last_of(L"\\/") + 1) +
+         L"helpers\\tavimora_second_start.exe";
+}
+
+class MutexInstanceGuardTest : public testing::Test {
+ protected:
+  std::unique_ptr<MutexInstanceGuard> MakeGuard() {
+    return std::make_unique<MutexInstanceGuard>(InstanceIdentity{mutex_name_, kShowPanelMessage},
+                                                window_title_);
+  }
+
+  // Starts the program a second time, as a user would, with `answer_wait` as its bound.
+  HANDLE StartSecond(milliseconds answer_wait) {
+    std::wstring command = L"\"" + SecondStartProgram() + L"\" \"" + Wide(mutex_name_) + L"\" \"" +
+                           Wide(window_title_) + L"\" " + std::to_wstring(answer_wait.count());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+      ADD_FAILURE() << "could not start the second instance, error " << GetLastError();
+      return nullptr;
+    }
+    CloseHandle(process.hThread);
+    return process.hProcess;
+  }
+
+  // Runs this thread's message loop, as the first instance does, until the second start has
+  // ended; its exit status.
+  static DWORD RunMessagesUntilEnd(HANDLE process) {
+    for (;;) {
+      const DWORD woken =
+          MsgWaitForMultipleObjects(1, &process, FALSE, kLongAfterAnyBound, QS_ALLINPUT);
+      if (woken == WAIT_OBJECT_0) break;
+      if (woken != WAIT_OBJECT_0 + 1) {
+        ADD_FAILURE() << "the second start did not end";
+        TerminateProcess(process, 99);
+        break;
+      }
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    DWORD status = 99;
+    GetExitCodeProcess(process, &status);
+    CloseHandle(process);
+    return status;
+  }
+
+  static std::wstring Wide(const std::string& text) { return {text.begin(), text.end()}; }
+
+  std::string mutex_name_ = UniqueName("mutex");
+  std::string window_title_ = UniqueName("window");
+  int requests_ = 0;
+};
+
+TEST_F(MutexInstanceGuardTest, OnlyOneIsFirstUntilItEnds) {
+  auto first = MakeGuard();
+  auto second = MakeGuard();
+  ASSERT_TRUE(first->TryBecomeFirst());
+  EXPECT_FALSE(second->TryBecomeFirst());
+  first.reset();
+  second.reset();
+  EXPECT_TRUE(MakeGuard()->TryBecomeFirst());
+}
+
+TEST_F(MutexInstanceGuardTest, ListeningWindowIsTheHiddenTopLevelWindowOtherCopiesLookFor) {
+  auto guard = MakeGuard();
+  ASSERT_TRUE(guard->TryBecomeFirst());
+  guard->Listen([this] { ++requests_; });
+  // A copy of the program looks the window up with the narrow calls, by title alone.
+  const HWND found = FindWindowA(nullptr, window_title_.c_str());
+  ASSERT_NE(found, nullptr);
+  EXPECT_FALSE(IsWindowVisible(found));
+  EXPECT_EQ(SendMessageA(found, kShowPanelMessage, 0, 0), 0);
+  SendMessageA(found, kShowPanelMessage - 1, 0, 0);
+  SendMessageA(found, kShowPanelMessage + 1, 0, 0);
+  EXPECT_EQ(requests_, 1);
+  guard.reset();
+  EXPECT_EQ(FindWindowA(nullptr, window_title_.c_str()), nullptr);
+}
+
+TEST_F(MutexInstanceGuardTest, SecondStartSignalsTheFirstAndEndsWithZero) {
+  auto guard = MakeGuard();
+  ASSERT_TRUE(guard->TryBecomeFirst());
+  guard->Listen([this] { ++requests_; });
+  EXPECT_EQ(RunMessagesUntilEnd(StartSecond(MutexInstanceGuard::kDefaultAnswerWait)), 0u);
+  EXPECT_EQ(requests_, 1);
+}
+
+TEST_F(MutexInstanceGuardTest, SecondStartBeforeTheFirstListensEndsAllTheSame) {
+  auto guard = MakeGuard();
+  ASSERT_TRUE(guard->TryBecomeFirst());
+  EXPECT_EQ(RunMessagesUntilEnd(StartSecond(MutexInstanceGuard::kDefaultAnswerWait)), 0u);
+  EXPECT_EQ(requests_, 0);
+}
+
+TEST_F(MutexInstanceGuardTest, StartWithoutAFirstInstanceIsTheFirst) {
+  EXPECT_EQ(RunMessagesUntilEnd(StartSecond(MutexInstanceGuard::kDefaultAnswerWait)), 2u);
+}
+
+TEST_F(MutexInstanceGuardTest, FirstInstanceThatHangsInItsHandlerDoesNotHoldTheSecond) {
+  auto guard = MakeGuard();
+  ASSERT_TRUE(guard->TryBecomeFirst());
+  HANDLE second = nullptr;
+  bool second_ended_meanwhile = false;
+  // The handler returns only once the second start has ended, or long after any bound.
+  guard->Listen([&] {
+    ++requests_;
+    second_ended_meanwhile = WaitForSingleObject(second, kLongAfterAnyBound) == WAIT_OBJECT_0;
+  });
+  second = StartSecond(milliseconds(500));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(RunMessagesUntilEnd(second), 0u);
+  EXPECT_EQ(requests_, 1);
+  EXPECT_TRUE(second_ended_meanwhile) << "the second start waited for the hung handler";
+}
+
+}  // namespace
+}  // namespace tavimora::win32
