@@ -18,8 +18,13 @@ class RegistryError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 
+  // `where` names the key for a person: the file and section, or the registry path.
   static RegistryError WrongType(const std::string& value_name, ValueType stored,
                                  ValueType expected, const std::string& where);
+  // For stores that hold types the program never writes (REG_BINARY, REG_MULTI_SZ...).
+  static RegistryError WrongType(const std::string& value_name, const std::string& stored_type,
+                                 ValueType expected, const std::string& where);
+  static RegistryError Missing(const std::string& value_name, const std::string& where);
 };
 
 // An open key. Destroying it closes the key.

@@ -50,8 +50,7 @@ class SettingsFileKey : public SettingsKey {
   const SettingsValue& Find(const std::string& name, ValueType expected) {
     const auto it = Values().find(name);
     if (it == Values().end()) {
-      throw RegistryError("The value '" + name + "' does not exist in [" + path_ + "] of " +
-                          store_.FilePath().string() + ".");
+      throw RegistryError::Missing(name, "[" + path_ + "] of " + store_.FilePath().string());
     }
     // Texts are read alike whether or not they were marked for expansion.
     const bool text_as_text =

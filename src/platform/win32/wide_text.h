@@ -10,4 +10,8 @@ namespace tavimora::win32 {
 std::wstring Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::wstring_view text);
 
+// The text in the process's ANSI code page, for the few calls that take only narrow text;
+// characters the code page lacks become its substitute character.
+std::string Utf8ToAnsi(std::string_view text);
+
 }  // namespace tavimora::win32
