@@ -1,0 +1,70 @@
+#include "platform/win32/run_key_autostart.h"
+
+#include "platform/win32/registry_key.h"
+#include "platform/win32/system_error_text.h"
+#include "platform/win32/wide_text.h"
+
+namespace tavimora::win32 {
+namespace {
+
+class RunKeyValue : public RunKey {
+ public:
+  RunKeyValue(RegistryKey key, DebugOutput& debug) : key_(std::move(key)), debug_(debug) {}
+
+  // Failures do not reach the user; the line tells a developer why the program does not
+  // start at logon.
+  void SetEntry(const std::string& program_path) override {
+    const std::wstring command = L"\"" + Utf8ToWide(program_path) + L"\"";
+    const LSTATUS status =
+        RegSetValueExW(key_.get(), Utf8ToWide(RunKeyAutostart::kValueName).c_str(), 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(command.c_str()),
+                       static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    if (status != ERROR_SUCCESS) Report("write", status);
+  }
+
+  void DeleteEntry() override {
+    const LSTATUS status =
+        RegDeleteValueW(key_.get(), Utf8ToWide(RunKeyAutostart::kValueName).c_str());
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) Report("remove", status);
+  }
+
+ private:
+  void Report(const char* action, LSTATUS status) {
+    debug_.Write(std::string("Could not ") + action + " the value '" + RunKeyAutostart::kValueName +
+                 "' of " + CurrentUserKeyName(RunKeyAutostart::kRunKeyPath) + ": " +
+                 SystemErrorText(static_cast<unsigned long>(status)));
+  }
+
+  RegistryKey key_;
+  DebugOutput& debug_;
+};
+
+}  // namespace
+
+std::string RunKeyAutostart::ProgramPath() {
+  // Paths may be longer than MAX_PATH; the buffer grows until the whole path fits.
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return WideToUtf8(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::unique_ptr<RunKey> RunKeyAutostart::OpenRunKey() {
+  RegistryKey key;
+  const LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, Utf8ToWide(kRunKeyPath).c_str(), 0,
+                                       KEY_SET_VALUE, key.Receive());
+  if (status != ERROR_SUCCESS) {
+    debug_.Write("Could not open the Run key " + CurrentUserKeyName(kRunKeyPath) + ": " +
+                 SystemErrorText(static_cast<unsigned long>(status)));
+    return nullptr;
+  }
+  return std::make_unique<RunKeyValue>(std::move(key), debug_);
+}
+
+}  // namespace tavimora::win32

@@ -1,0 +1,117 @@
+#include "platform/win32/run_key_autostart.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+// Needs the types of windows.h before it.
+#include <shellapi.h>
+
+#include "platform/sim/sim_debug_output.h"
+#include "platform/win32/wide_text.h"
+#include "settings/run_entry.h"
+#include "win32/child_process.h"
+#include "win32/user_registry.h"
+
+namespace tavimora::win32 {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using namespace testing_support;
+
+const std::wstring kRunPath = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+RawValue RunValue() {
+  return ReadRaw(kRunPath, L"tavimora");
+}
+
+// A folder of the temporary folder, removed with the files it holds.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::wstring& name) {
+    std::wstring temp(MAX_PATH + 1, L'\0');
+    temp.resize(GetTempPathW(static_cast<DWORD>(temp.size()), temp.data()));
+    path_ = temp + name + L" " + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(path_.c_str(), nullptr);
+  }
+  ~TempFolder() {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((path_ + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do DeleteFileW((path_ + L"\\" + found.cFileName).c_str());
+      while (FindNextFileW(search, &found));
+      FindClose(search);
+    }
+    RemoveDirectoryW(path_.c_str());
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::wstring& Path() const { return path_; }
+
+ private:
+  std::wstring path_;
+};
+
+class RunKeyAutostartTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TAVIMORA_SKIP_UNLESS_REGISTRY_MAY_CHANGE(); }
+  void TearDown() override {
+    if (MayChangeUserRegistry())
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunPath.c_str(), L"tavimora");
+  }
+
+  sim::SimDebugOutput debug;
+  RunKeyAutostart autostart{debug};
+  RunEntry run_entry{autostart, debug};
+};
+
+TEST_F(RunKeyAutostartTest, TheRunValueHoldsTheProgramPathInQuotesUntilRemoved) {
+  run_entry.AddRunEntry();
+  const RawValue value = RunValue();
+  EXPECT_EQ(value.type, static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(value.data, TextData(L"\"" + ThisProgram() + L"\""));
+  EXPECT_THAT(debug.lines, ElementsAre(WideToUtf8(ThisProgram()), "ERROR_SUCCESS"));
+
+  run_entry.RemoveRunEntry();
+  EXPECT_FALSE(RunValue().exists);
+  run_entry.RemoveRunEntry();
+  EXPECT_THAT(debug.lines, ElementsAre(WideToUtf8(ThisProgram()), "ERROR_SUCCESS", "ERROR_SUCCESS",
+                                       "ERROR_SUCCESS"))
+      << "removing a value that is gone is no failure";
+}
+
+// The command line the system runs at logon, split as it splits it.
+std::vector<std::wstring> RunCommandArguments() {
+  const RawValue value = RunValue();
+  std::wstring command(reinterpret_cast<const wchar_t*>(value.data.data()),
+                       value.data.size() / sizeof(wchar_t));
+  command.resize(std::wstring_view(command.c_str()).size());
+  int count = 0;
+  wchar_t** arguments = CommandLineToArgvW(command.c_str(), &count);
+  std::vector<std::wstring> split(arguments, arguments + (arguments != nullptr ? count : 0));
+  LocalFree(arguments);
+  return split;
+}
+
+TEST_F(RunKeyAutostartTest, AProgramInAFolderWithSpacesAndAnyScriptIsOneArgumentOfItsRunValue) {
+  // 测试 Ünï: characters of two scripts that no single ANSI code page holds together.
+  const TempFolder folder(L"Tavimora \u6d4b\u8bd5 \u00dcn\u00ef");
+  const std::wstring copy = folder.Path() + L"\\tavimora tests.exe";
+  ASSERT_TRUE(CopyFileW(ThisProgram().c_str(), copy.c_str(), FALSE));
+
+  EXPECT_EQ(RunChild(copy, L"RunKeyAutostartChild.AddsItsRunEntry", L"add-run-entry"), 0);
+  EXPECT_EQ(RunValue().data, TextData(L"\"" + copy + L"\""));
+  EXPECT_THAT(RunCommandArguments(), ElementsAre(copy));
+}
+
+TEST(RunKeyAutostartChild, AddsItsRunEntry) {
+  TAVIMORA_ONLY_AS_CHILD_FOR(L"add-run-entry");
+  sim::SimDebugOutput debug;
+  RunKeyAutostart autostart(debug);
+  RunEntry(autostart, debug).AddRunEntry();
+  EXPECT_EQ(debug.lines.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tavimora::win32
