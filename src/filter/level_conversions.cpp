@@ -1,5 +1,11 @@
 #include "filter/level_conversions.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "filter/extended_float.h"
+
 namespace tavimora {
 
 std::int32_t DialToLevel(std::int32_t dial) {
@@ -9,8 +15,19 @@ std::int32_t DialToLevel(std::int32_t dial) {
   return static_cast<std::int32_t>(quotient);
 }
 
+double LevelToDegrees(std::int32_t level) {
+  const auto magnitude = static_cast<std::uint64_t>(std::llabs(static_cast<long long>(level)));
+  const double degrees = (ExtendedFloat::FromInt(magnitude) * ExtendedFloat::NearestToHundredth() *
+                          ExtendedFloat::FromInt(270))
+                             .ToDouble();
+  return level < 0 ? -degrees : degrees;
+}
+
 std::int32_t LevelToDial(std::int32_t level) {
-  return static_cast<std::int32_t>((27 * static_cast<std::int64_t>(level) - 1350) / 10);
+  const double dial = std::trunc(LevelToDegrees(level) - 135);
+  // Out of range, the processor's conversion gives its "integer indefinite", the lowest value.
+  return std::fabs(dial) < 2147483648.0 ? static_cast<std::int32_t>(dial)
+                                        : std::numeric_limits<std::int32_t>::min();
 }
 
 }  // namespace tavimora

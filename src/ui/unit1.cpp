@@ -1,27 +1,11 @@
 #include "ui/unit1.h"
 
-#include <cmath>
-#include <limits>
-
 #include "app/debug_format.h"
 #include "app/exception_guard.h"
-#include "filter/extended_float.h"
 #include "filter/level_conversions.h"
 #include "online/server_address.h"
 
 namespace tavimora {
-namespace {
-
-// t = level x 0.01 x 270 with the extended constant nearest to 1/100, rounded to a double.
-double LevelToDegrees(std::int32_t level) {
-  const auto magnitude = static_cast<std::uint64_t>(std::llabs(static_cast<long long>(level)));
-  const double t = (ExtendedFloat::FromInt(magnitude) * ExtendedFloat::NearestToHundredth() *
-                    ExtendedFloat::FromInt(270))
-                       .ToDouble();
-  return level < 0 ? -t : t;
-}
-
-}  // namespace
 
 TForm1::TForm1(Platform& platform)
     : platform_(platform),
@@ -138,12 +122,8 @@ void TForm1::FormShow() {
   const std::int32_t level = config_.ReadPos();
   debug_.Write(DebugFormat("formshow..degree:%d", level));
   debug_.Write(DebugFormat("temp:%f", static_cast<double>(level)));
-  const double degrees = LevelToDegrees(level);
-  debug_.Write(DebugFormat("temp1:%f", degrees));
-  const double shifted = std::trunc(degrees - 135);
-  const std::int32_t dial =
-      std::fabs(shifted) < 2147483648.0 ? static_cast<std::int32_t>(shifted)
-                                        : std::numeric_limits<std::int32_t>::min();
+  debug_.Write(DebugFormat("temp1:%f", LevelToDegrees(level)));
+  const std::int32_t dial = LevelToDial(level);
   debug_.Write(DebugFormat("value:%d", dial));
   TrackBar1->SetValue(static_cast<float>(dial));
   ProgressBar1->SetValue(TrackBar1->Value());

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "filter/gamma_table.h"
 #include "filter/level_conversions.h"
 #include "form1_fixture.h"
@@ -12,9 +14,14 @@ TEST(LevelConversions, FollowTheirTables) {
                                                {-81, 20}, {-72, 23}, {-1, 49},   {0, 50},
                                                {1, 50},   {2, 50},   {134, 99},  {135, 100}};
   for (const auto& [dial, level] : dial_to_level) EXPECT_EQ(DialToLevel(dial), level) << dial;
-  const std::pair<int, int> level_to_dial[] = {{0, -135}, {1, -132}, {10, -108}, {20, -81},
-                                               {23, -72}, {50, 0},   {51, 2},    {55, 13},
-                                               {99, 132}, {100, 135}};
+  // Saved levels outside 0 to 100 reach the dial as well; past the 32-bit range it takes the
+  // lowest value.
+  constexpr int kLowest = std::numeric_limits<std::int32_t>::min();
+  constexpr int kHighest = std::numeric_limits<std::int32_t>::max();
+  const std::pair<int, int> level_to_dial[] = {
+      {0, -135},  {1, -132},    {10, -108},     {20, -81},           {23, -72},
+      {50, 0},    {51, 2},      {55, 13},       {99, 132},           {100, 135},
+      {-1, -137}, {1000, 2565}, {-1000, -2835}, {kHighest, kLowest}, {kLowest, kLowest}};
   for (const auto& [level, dial] : level_to_dial) EXPECT_EQ(LevelToDial(level), dial) << level;
   for (int level = 0; level <= 100; ++level) {
     const bool round_trips = level <= 50 || level % 10 == 0;
