@@ -4,17 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/sim/sim_platform.h"
-#include "ui/unit1.h"
-#include "ui/unit2.h"
+#include "ui/forms.h"
 
 namespace {
 
 void BM_DialDragToRampUpload(benchmark::State& state) {
   using namespace tavimora;
   sim::SimPlatform sim;
-  TForm1 form(sim.platform);
-  auto form2 = CreateForm2(sim.platform.windows);
-  form.AttachForm2(*form2);
+  Forms forms;
+  CreateForms(sim.platform, forms);
+  TForm1& form = *forms.form1;
   form.Show();
   sim.clock.Advance(2000);  // the fade-in is over
   form.ShowPanelRequest();

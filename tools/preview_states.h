@@ -10,8 +10,7 @@
 
 #include "filter/level_conversions.h"
 #include "platform/sim/sim_platform.h"
-#include "ui/unit1.h"
-#include "ui/unit2.h"
+#include "ui/forms.h"
 
 namespace tavimora::preview {
 
@@ -29,19 +28,17 @@ inline const std::vector<std::string>& StateNames() {
 class Program {
  public:
   Program() {
-    form1_ = std::make_unique<TForm1>(sim_.platform);
-    form2_ = CreateForm2(sim_.windows);
-    form1_->AttachForm2(*form2_);
-    form1_->Show();
+    CreateForms(sim_.platform, forms_);
+    forms_.form1->Show();
   }
 
-  TForm1& Form1() { return *form1_; }
-  TForm2& Form2() { return *form2_; }
+  TForm1& Form1() { return *forms_.form1; }
+  TForm2& Form2() { return *forms_.form2; }
 
   // Puts the windows into the named state and returns the scene that shows it, or nullptr
   // for a name that is not a state.
   scene::Scene* Apply(const std::string& state) {
-    TForm1& f = *form1_;
+    TForm1& f = *forms_.form1;
     if (state == "ball") return f.dxScene1.get();
     if (state == "mini-on" || state == "mini-off") {
       f.dxScene1MouseMove();  // the pointer over the ball slides the mini panel out
@@ -59,15 +56,14 @@ class Program {
     if (state.rfind(level_prefix, 0) == 0) {
       const int level = std::stoi(state.substr(level_prefix.size()));
       f.ShowLevelDisplay(level, LevelToDial(level), true);
-      return form2_->dxscn1.get();
+      return forms_.form2->dxscn1.get();
     }
     return nullptr;
   }
 
  private:
   sim::SimPlatform sim_;
-  std::unique_ptr<TForm1> form1_;
-  std::unique_ptr<TForm2> form2_;
+  Forms forms_;
 };
 
 }  // namespace tavimora::preview

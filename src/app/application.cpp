@@ -14,16 +14,14 @@ bool Application::Start() {
 }
 
 void Application::CreateWindows() {
-  form1_ = std::make_unique<TForm1>(platform_);
-  form2_ = CreateForm2(platform_.windows);
-  form1_->AttachForm2(*form2_);
+  CreateForms(platform_, forms_);
   // A second start before this point finds nobody listening and ends all the same.
-  guard_.Listen([this] { form1_->HandleShowPanelMessage(); });
-  form1_->Show();
+  guard_.Listen([this] { forms_.form1->HandleShowPanelMessage(); });
+  forms_.form1->Show();
 }
 
 void Application::Quit() {
-  if (form1_) form1_->RestoreGamma();
+  if (forms_.form1) forms_.form1->RestoreGamma();
   platform_.process.Exit(0);
 }
 

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/instance_guard.h"
 #include "platform/platform.h"
-#include "ui/unit1.h"
-#include "ui/unit2.h"
+#include "ui/forms.h"
 
 namespace tavimora {
 
@@ -22,16 +19,14 @@ class Application {
   // Ending on the system's request: the captured ramp goes back, the process ends with 0.
   void Quit();
 
-  TForm1* Form1() { return form1_.get(); }
-  TForm2* Form2() { return form2_.get(); }
+  TForm1* Form1() { return forms_.form1.get(); }
 
  private:
   void CreateWindows();
 
   Platform& platform_;
   InstanceGuard& guard_;
-  std::unique_ptr<TForm1> form1_;
-  std::unique_ptr<TForm2> form2_;
+  Forms forms_;
 };
 
 }  // namespace tavimora

@@ -63,7 +63,6 @@ void TForm1::BindHandlers() {
   Image7->OnMouseDown = bind_mouse(&TForm1::Image7MouseDown);
   Image7->OnMouseUp = bind_mouse(&TForm1::Image7MouseUp);
   Image7->OnMouseLeave = bind(&TForm1::Image7MouseLeave);
-  Image8->OnClick = bind(&TForm1::Image8Click);
   Image8->OnMouseDown = bind_mouse(&TForm1::Image8MouseDown);
   Image8->OnMouseUp = bind_mouse(&TForm1::Image8MouseUp);
   Image8->OnMouseLeave = bind(&TForm1::Image8MouseLeave);

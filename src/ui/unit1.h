@@ -23,7 +23,7 @@ class TForm1 : public TForm1Layout {
   explicit TForm1(Platform& platform);
   ~TForm1();
 
-  // The level display, created after this window.
+  // The level display, created after this window (CreateForms hands it over).
   void AttachForm2(TForm2& form2) { Form2 = &form2; }
 
   // The framework's show and hide: a show of the hidden window runs FormShow first; every
@@ -50,8 +50,6 @@ class TForm1 : public TForm1Layout {
   void Image8MouseDown();
   void Image8MouseUp();
   void Image8MouseLeave();
-  void Image8Click() {}
-  void ProgressBar1Paint() {}
   void dxScene1MouseUp(scene::MouseButton button, int x, int y);
   void vxmgImage6Click();
   void FilterOnTimerTimer();
@@ -114,9 +112,6 @@ class TForm1 : public TForm1Layout {
   // the program at rest does not wake every 10 ms. Off only to show that nothing observable
   // changes.
   bool park_idle_timers = true;
-
-  ScreenFilter& Filter() { return filter_; }
-  ConfigStore& Config() { return config_; }
 
   // Runs an event handler; an error that escapes it is shown in a message box with its text
   // and the program goes on.

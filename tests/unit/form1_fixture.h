@@ -9,8 +9,7 @@
 
 #include "platform/sim/sim_platform.h"
 #include "settings/config_store.h"
-#include "ui/unit1.h"
-#include "ui/unit2.h"
+#include "ui/forms.h"
 
 namespace tavimora {
 
@@ -22,9 +21,9 @@ class Form1Test : public testing::Test {
   sim::SimSettingsStore::Key& Config() { return sim.settings.keys[kConfigKey]; }
 
   void Start() {
-    form = std::make_unique<TForm1>(sim.platform);
-    form2 = CreateForm2(sim.platform.windows);
-    form->AttachForm2(*form2);
+    CreateForms(sim.platform, forms);
+    form = forms.form1.get();
+    form2 = forms.form2.get();
     form->Show();
   }
 
@@ -61,8 +60,9 @@ class Form1Test : public testing::Test {
   void FinishFadeIn() { Advance(2000); }
 
   sim::SimPlatform sim;
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<TForm2> form2;
+  Forms forms;
+  TForm1* form = nullptr;
+  TForm2* form2 = nullptr;
 };
 
 }  // namespace tavimora

@@ -217,10 +217,10 @@ TEST_F(PanelMotionTest, AtRestTheProgramWakesTwiceASecond) {
 TEST(IdleTimers, ParkingThemChangesNoOutcome) {
   auto run = [](bool park) {
     sim::SimPlatform p;
-    TForm1 f(p.platform);
+    Forms forms;
+    CreateForms(p.platform, forms);
+    TForm1& f = *forms.form1;
     f.park_idle_timers = park;
-    auto form2 = CreateForm2(p.windows);
-    f.AttachForm2(*form2);
     f.Show();
     std::vector<std::string> trace;
     // What is seen, each change once: a sleeping timer starts its interval when it wakes, so

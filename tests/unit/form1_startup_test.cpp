@@ -63,14 +63,14 @@ TEST_F(Form1Test, SavedLevelPlacesTheDialAtTheFirstShowWithoutApplyingIt) {
                        Case{100, 135, "100%"}}) {
     sim::SimPlatform platform;
     platform.settings.keys[kConfigKey]["pos"] = {ValueType::Dword, c.level, {}};
-    TForm1 placed(platform.platform);
-    auto display = CreateForm2(platform.platform.windows);
-    placed.AttachForm2(*display);
+    Forms program;
+    CreateForms(platform.platform, program);
+    TForm1& placed = *program.form1;
     placed.Show();
     EXPECT_EQ(placed.TrackBar1->Value(), c.dial) << c.level;
     EXPECT_EQ(placed.Percent, c.level) << "the dial's own reading is not taken at start";
     EXPECT_EQ(placed.vxtxtText1->GetText(), c.text);
-    EXPECT_FALSE(display->Image1->Visible()) << "no level display at start";
+    EXPECT_FALSE(program.form2->Image1->Visible()) << "no level display at start";
     EXPECT_TRUE(platform.gamma.uploads.empty());
   }
 }
@@ -99,7 +99,7 @@ TEST_F(Form1Test, AnErrorInFormCreateIsShownAndSkipsTheRest) {
   ASSERT_FALSE(sim.errors.shown.empty());
   EXPECT_THAT(sim.errors.shown[0], testing::HasSubstr("'pos'"));
   EXPECT_FALSE(form->FilterOnTimer->Enabled()) << "the fade-in was never started";
-  EXPECT_TRUE(form->Filter().Built()) << "the steps before the failing one ran";
+  EXPECT_EQ(sim.gamma.reads, 1) << "the steps before the failing one ran";
   EXPECT_TRUE(form->Visible()) << "the window is shown all the same";
 }
 
