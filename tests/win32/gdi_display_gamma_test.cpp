@@ -1,0 +1,221 @@
+#include "platform/win32/gdi_display_gamma.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "filter/gamma_table.h"
+#include "filter/screen_filter.h"
+#include "platform/sim/sim_captured_ramp_keeper.h"
+#include "platform/sim/sim_debug_output.h"
+#include "platform/win32/wide_text.h"
+
+// What comes back from the display.
+// - Under Wine, SetDeviceGammaRamp hands the ramp to the X server's XF86VidMode ramp and
+//   GetDeviceGammaRamp reads that ramp back: the two agree exactly. Xorg with the dummy driver
+//   keeps 8 bits of each entry and answers 257 x (v >> 8) for a value v: a red top of 64224
+//   (level 20) reads back as 64250, and no value moves by more than 255. The same happens when
+//   a Linux client sets the VidMode ramp itself, so Wine passes the values on unchanged. Ramps
+//   of 8-bit values, the identity among them, come back exactly; so the captured ramp is
+//   restored exactly. Wine refuses only flat or falling ramps: every level of the filter is
+//   accepted, the strongest too.
+// - On Windows the ramp read back is the ramp set. Windows refuses ramps that stray from the
+//   identity further than GdiIcmGammaRange allows, so strong levels may be refused there.
+// The tests hold what is common to both: the high byte of every value exact, everything exact
+// on Windows.
+
+namespace tavimora::win32 {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Each value of `shown` as the display keeps the value of `set` (see above).
+void ExpectShows(const GammaRamp& shown, const GammaRamp& set, const std::string& what) {
+  for (const auto& [shown_channel, set_channel] :
+       {std::pair{&shown.red, &set.red}, std::pair{&shown.green, &set.green},
+        std::pair{&shown.blue, &set.blue}}) {
+    for (std::size_t j = 0; j < 256; ++j) {
+      const std::uint16_t kept = UnderWine() ? 257 * ((*set_channel)[j] >> 8) : (*set_channel)[j];
+      if ((*shown_channel)[j] != kept) {
+        ADD_FAILURE() << what << ": index " << j << " shows " << (*shown_channel)[j] << " for "
+                      << (*set_channel)[j];
+        return;
+      }
+    }
+  }
+}
+
+// The X server's own XF86VidMode ramp, read by the Linux build's tavimora-gamma, which the
+// test runner names in TAVIMORA_GAMMA_PROBE. Wine starts a Linux program without giving back a
+// handle to wait on, so its output file is read until the last channel's line is complete.
+std::optional<GammaRamp> XServerVidModeRamp() {
+  const char* probe = std::getenv("TAVIMORA_GAMMA_PROBE");
+  if (probe == nullptr) return std::nullopt;
+  std::wstring program = L"Z:" + Utf8ToWide(probe);
+  std::replace(program.begin(), program.end(), L'/', L'\\');
+  wchar_t folder[MAX_PATH + 1] = {};
+  wchar_t file_name[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH, folder);
+  GetTempFileNameW(folder, L"tvm", 0, file_name);
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const HANDLE output =
+      CreateFileW(file_name, GENERIC_READ | GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inheritable,
+                  CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (output == INVALID_HANDLE_VALUE) return std::nullopt;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = output;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  std::wstring command = L"\"" + program + L"\" --vidmode";
+  std::string text;
+  if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                     &startup, &process)) {
+    for (int wait = 0; wait < 250; ++wait) {
+      Sleep(20);
+      text.clear();
+      SetFilePointer(output, 0, nullptr, FILE_BEGIN);
+      char buffer[8192];
+      DWORD read = 0;
+      while (ReadFile(output, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        text.append(buffer, read);
+      }
+      if (text.find("\nblue=") != std::string::npos && text.back() == '\n') break;
+    }
+  }
+  CloseHandle(output);
+  std::istringstream lines(text);
+  std::string line;
+  GammaRamp ramp;
+  if (!std::getline(lines, line) || line != "size=256") return std::nullopt;
+  for (auto* channel : {&ramp.red, &ramp.green, &ramp.blue}) {
+    if (!std::getline(lines, line)) return std::nullopt;
+    std::istringstream values(line.substr(line.find('=') + 1));
+    for (std::uint16_t& value : *channel) values >> value;
+    if (!values) return std::nullopt;
+  }
+  return ramp;
+}
+
+// Runs on a display with a gamma ramp: under Wine, on Xorg with the dummy driver
+// (tests/with-xorg-dummy); Xvfb has no XF86VidMode.
+class GdiDisplayGammaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gamma.ReadRamp(original)) {
+      GTEST_SKIP() << "the display has no gamma ramp: under Wine, run on Xorg with the dummy "
+                      "driver (tests/with-xorg-dummy)";
+    }
+    debug.lines.clear();
+  }
+  void TearDown() override {
+    if (!IsSkipped()) gamma.SetRamp(original);
+  }
+
+  sim::SimDebugOutput debug;
+  GdiDisplayGamma gamma{debug};
+  GammaRamp original;
+};
+
+TEST_F(GdiDisplayGammaTest, EveryLevelReachesTheDisplay) {
+  for (int level = 1; level <= 100; ++level) {
+    const GammaRamp set = FilterRamp(IdentityRamp(), level);
+    if (!gamma.SetRamp(set)) {
+      EXPECT_FALSE(UnderWine()) << "Wine accepts every level; refused level " << level;
+      continue;
+    }
+    GammaRamp shown;
+    ASSERT_TRUE(gamma.ReadRamp(shown));
+    ExpectShows(shown, set, "level " + std::to_string(level));
+  }
+  EXPECT_THAT(debug.lines, IsEmpty());
+}
+
+TEST_F(GdiDisplayGammaTest, TheXServerShowsTheRampWineSet) {
+  if (!UnderWine()) GTEST_SKIP() << "Windows has no X server";
+  if (std::getenv("TAVIMORA_GAMMA_PROBE") == nullptr) {
+    GTEST_SKIP() << "TAVIMORA_GAMMA_PROBE does not name the Linux build's tavimora-gamma";
+  }
+  for (const int level : {1, 20, 100}) {
+    const GammaRamp set = FilterRamp(IdentityRamp(), level);
+    ASSERT_TRUE(gamma.SetRamp(set));
+    const std::optional<GammaRamp> x_server = XServerVidModeRamp();
+    ASSERT_TRUE(x_server) << "tavimora-gamma --vidmode gave no ramp";
+    ExpectShows(*x_server, set, "X server at level " + std::to_string(level));
+    GammaRamp shown;
+    ASSERT_TRUE(gamma.ReadRamp(shown));
+    EXPECT_EQ(shown, *x_server) << "GDI reads the X server's ramp, level " << level;
+  }
+  // The example of the comment at the top: level 20's red top of 64224 shows as 64250.
+  ASSERT_TRUE(gamma.SetRamp(FilterRamp(IdentityRamp(), 20)));
+  EXPECT_EQ(XServerVidModeRamp().value_or(GammaRamp{}).red[255], 64250);
+}
+
+TEST_F(GdiDisplayGammaTest, TheFilterDimsTheDisplayAndRestoresItsOwnRampExactly) {
+  sim::SimCapturedRampKeeper keeper;
+  ScreenFilter filter(gamma, keeper, debug);
+  filter.BuildGammaTable();
+  ASSERT_TRUE(filter.Built());
+  EXPECT_EQ(filter.Table()[0], original);
+
+  filter.ApplyFilterLevel(55);
+  GammaRamp shown;
+  ASSERT_TRUE(gamma.ReadRamp(shown));
+  ExpectShows(shown, filter.Table()[56], "level 55");
+  filter.RestoreGamma();
+  ASSERT_TRUE(gamma.ReadRamp(shown));
+  EXPECT_EQ(shown, original);
+}
+
+TEST_F(GdiDisplayGammaTest, ARefusedRampIsReportedOnceAndTheNextRampTriesAgain) {
+  const GammaRamp flat{};  // every system refuses a ramp without any rise
+  const GammaRamp level_10 = FilterRamp(original, 10);
+  EXPECT_FALSE(gamma.SetRamp(flat));
+  EXPECT_FALSE(gamma.SetRamp(flat));
+  ASSERT_EQ(debug.lines.size(), 1u) << "one line for a run of refusals";
+  EXPECT_THAT(debug.lines[0], ::testing::StartsWith("The display refused the gamma ramp: "));
+
+  EXPECT_TRUE(gamma.SetRamp(level_10));
+  GammaRamp shown;
+  ASSERT_TRUE(gamma.ReadRamp(shown));
+  ExpectShows(shown, level_10, "after a refusal");
+  EXPECT_FALSE(gamma.SetRamp(flat));
+  EXPECT_EQ(debug.lines.size(), 2u) << "a refusal after a ramp that passed is reported again";
+}
+
+// Without a ramp (under Wine on Xvfb, which lacks XF86VidMode, or without any X display) the
+// calls fail quietly: one line, no crash, and the filter sets nothing.
+TEST(GdiDisplayGammaWithoutRamp, EveryCallFailsWithOneLineAndTheFilterStaysOff) {
+  sim::SimDebugOutput debug;
+  GdiDisplayGamma gamma(debug);
+  GammaRamp ramp;
+  if (gamma.ReadRamp(ramp)) GTEST_SKIP() << "the display has a gamma ramp";
+  EXPECT_FALSE(gamma.ReadRamp(ramp));
+  EXPECT_FALSE(gamma.SetRamp(IdentityRamp()));
+  EXPECT_FALSE(gamma.SetRamp(IdentityRamp()));
+  ASSERT_EQ(debug.lines.size(), 2u);
+  EXPECT_EQ(debug.lines[0],
+            "Could not read the display's gamma ramp: the filter cannot change the colours of "
+            "the screen.");
+
+  sim::SimCapturedRampKeeper keeper;
+  ScreenFilter filter(gamma, keeper, debug);
+  filter.BuildGammaTable();
+  EXPECT_FALSE(filter.Built());
+}
+
+}  // namespace
+}  // namespace tavimora::win32
