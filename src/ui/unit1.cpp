@@ -18,7 +18,8 @@ TForm1::TForm1(Platform& platform)
       update_check_(platform.http, platform.guids, platform.prompt, platform.debug,
                     platform.worker, UpdateServerAddress()) {
   BuildForm1Layout(*this);
-  window_ = platform.windows.CreateWindow(*dxScene1, {"TavimoraForm", 641, 771, true, false});
+  window_ = platform.windows.CreateWindow(*dxScene1,
+                                          {"TavimoraForm", kForm1Width, kForm1Height, true, false});
   CreateTimers();
   TrayIcon1 = platform.windows.CreateTrayIcon("tray", "Tavimora");
   BindHandlers();
@@ -112,7 +113,7 @@ void TForm1::InitPanelState() {
   FilterOnTimer->SetEnabled(true);
   vxtxtText1->SetText(PercentText());
   Image1->SetY(Image2->Y());
-  vxlytLayout4->SetPosition(113, 95);
+  vxlytLayout4->SetPosition(kOptionsListX, kOptionsListY);
   SuppressDialChange = true;
 }
 

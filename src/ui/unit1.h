@@ -128,6 +128,7 @@ class TForm1 : public TForm1Layout {
   void SetUiState(std::int32_t state);
   void StepDial(float step);
   void OpenPanelFromOutside(bool with_card);
+  void ShowOptionsCard();
   void SaveSteppedLevel(Timer& stepper);
   int Left() const;
   int Top() const;

@@ -13,8 +13,6 @@ using scene::Cursor;
 
 namespace {
 
-constexpr float kWindowWidth = 641;
-constexpr float kWindowHeight = 771;
 constexpr float kDialMinimum = -135;
 constexpr float kDialMaximum = 135;
 
@@ -113,9 +111,9 @@ void BuildFullPanel(TForm1Layout& f) {
 }  // namespace
 
 void BuildForm1Layout(TForm1Layout& f) {
-  f.dxScene1 = std::make_unique<scene::Scene>(kWindowWidth, kWindowHeight);
+  f.dxScene1 = std::make_unique<scene::Scene>(kForm1Width, kForm1Height);
   f.Root2 = WithHand(
-      AddElement<scene::Layout>(f.dxScene1->Root(), "Root2", {0, 0, kWindowWidth, kWindowHeight}));
+      AddElement<scene::Layout>(f.dxScene1->Root(), "Root2", {0, 0, kForm1Width, kForm1Height}));
   f.Image1 = AsDragHandle(AddImage(*f.Root2, "Image1", {0, 0, 60, 60}, pictures::kBall));
   BuildMiniPanel(f);
   BuildFullPanel(f);

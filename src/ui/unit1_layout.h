@@ -49,6 +49,15 @@ struct TForm1Layout {
   scene::Rectangle* Rectangle1 = nullptr;
 };
 
+// The main window's size.
+inline constexpr int kForm1Width = 641;
+inline constexpr int kForm1Height = 771;
+
+// Where the options list sits on the card whenever the card shows it; its designed place
+// lies outside the card.
+inline constexpr float kOptionsListX = 113;
+inline constexpr float kOptionsListY = 95;
+
 // Builds the composition as designed (positions, sizes, pictures, texts, visibility); binds
 // no handler.
 void BuildForm1Layout(TForm1Layout& layout);

@@ -100,9 +100,7 @@ void TForm1::OpenFullPanel() {
 
 void TForm1::Image5Click() {
   OpenFullPanel();
-  Image4->Show();
-  vxlytLayout4->SetPosition(113, 95);
-  vxlytLayout4->Show();
+  ShowOptionsCard();
 }
 
 void TForm1::Image9Click() {
@@ -110,8 +108,12 @@ void TForm1::Image9Click() {
     Image4->Hide();
     return;
   }
+  ShowOptionsCard();
+}
+
+void TForm1::ShowOptionsCard() {
   Image4->Show();
-  vxlytLayout4->SetPosition(113, 95);
+  vxlytLayout4->SetPosition(kOptionsListX, kOptionsListY);
   vxlytLayout4->Show();
 }
 

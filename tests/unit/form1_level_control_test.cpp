@@ -104,6 +104,7 @@ TEST_F(Form1Test, AReleaseInsideTheDialRectangleOfTheOpenPanelSavesTheLevel) {
     int x, y;
     bool saves;
   };
+  // The edges are 114, 116, 145 and 276, not 277: the dial's stored width is a hair under 163.
   for (const Case c : {Case{114, 130, false}, Case{276, 130, false}, Case{200, 116, false},
                        Case{200, 145, false}, Case{115, 117, true}, Case{275, 144, true}}) {
     Config().erase("pos");
