@@ -10,46 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/x11_error_trap.h"
+
 namespace tavimora::linux_platform {
 
 namespace {
 
-// Windows vanish between two requests; an error then must fail the one query, not end the
-// process as Xlib's default handler would. The previous handler (Qt's) comes back afterwards.
-// Every request this connection sends that can fail has a reply, and Xlib hands its error to
-// the handler before the call returns, so the trap needs no round trip of its own. The one
-// exception is the choice of events on other clients' windows: a window that has gone just
-// sends no events, and the request reading it next reports the loss.
-class ErrorTrap {
- public:
-  explicit ErrorTrap(Display* display) : display_(display), outer_failed_(failed_) {
-    failed_ = false;
-    previous_ = XSetErrorHandler(&ErrorTrap::Record);
-  }
-  // An enclosing trap sees only its own requests' errors, not those of a nested one.
-  ~ErrorTrap() {
-    XSetErrorHandler(previous_);
-    failed_ = outer_failed_;
-  }
-  ErrorTrap(const ErrorTrap&) = delete;
-  ErrorTrap& operator=(const ErrorTrap&) = delete;
-  bool Failed() const { return failed_; }
-  // For requests without a reply: waits until the server has handled them.
-  bool SyncAndFailed() {
-    XSync(display_, False);
-    return failed_;
-  }
-
- private:
-  static int Record(Display*, XErrorEvent* error) {
-    if (error->request_code != X_ChangeWindowAttributes) failed_ = true;
-    return 0;
-  }
-  static inline bool failed_ = false;
-  Display* display_;
-  bool outer_failed_;
-  XErrorHandler previous_;
-};
+// Windows vanish between two requests; an error then fails the one query. The choice of
+// events on other clients' windows is the exception: a window that has gone just sends no
+// events, and the request reading it next reports the loss.
+X11ErrorTrap Trap(Display* display) {
+  return X11ErrorTrap(display, X_ChangeWindowAttributes);
+}
 
 // The 32-bit items of a window property, empty when it is missing.
 std::vector<unsigned long> Property(Display* display, ::Window window, Atom property, Atom type) {
@@ -119,13 +91,11 @@ struct X11Desktop::Connection {
   std::map<::Window, long> selected;
 
   ~Connection() {
-    if (!display) return;
-    ErrorTrap trap(display);  // the closing sync may read errors of windows long gone
-    XCloseDisplay(display);
+    if (display) CloseX11Display(display);
   }
 
   void Refresh() {
-    ErrorTrap trap(display);
+    X11ErrorTrap trap = Trap(display);
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
@@ -201,7 +171,7 @@ struct X11Desktop::Connection {
   // The manager names a check window on the root and on that window itself; a stale
   // property left by one that has gone does not count.
   void LookUpWindowManager() {
-    ErrorTrap trap(display);
+    X11ErrorTrap trap = Trap(display);
     wm_known = true;
     wm_runs = false;
     wm_check = 0;
@@ -215,7 +185,7 @@ struct X11Desktop::Connection {
   }
 
   ::Window ActiveByProperty() {
-    ErrorTrap trap(display);
+    X11ErrorTrap trap = Trap(display);
     const auto active_items = Property(display, root, active_window, XA_WINDOW);
     if (trap.Failed() || active_items.empty()) return 0;
     return active_items[0];
@@ -238,7 +208,7 @@ struct X11Desktop::Connection {
     is_desktop = false;
     front_known = true;
     if (active == 0 || active == root) return;
-    ErrorTrap trap(display);
+    X11ErrorTrap trap = Trap(display);
     ::Window frame = active;
     for (::Window window = active;;) {
       Watch(window, kWatchedEvents | (window == active ? FocusChangeMask : 0));
@@ -360,7 +330,7 @@ std::optional<ForegroundWindow> X11Desktop::Foreground() {
 void X11Desktop::RequestActivation(unsigned long window) {
   x_->Refresh();
   Display* d = x_->display;
-  ErrorTrap trap(d);
+  X11ErrorTrap trap = Trap(d);
   if (x_->wm_runs) {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -377,7 +347,7 @@ void X11Desktop::RequestActivation(unsigned long window) {
 }
 
 bool X11Desktop::HasCompositor() {
-  ErrorTrap trap(x_->display);
+  X11ErrorTrap trap = Trap(x_->display);
   return XGetSelectionOwner(x_->display, x_->compositor_selection) != None;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/linux/gamma_resampling.h"
 #include "platform/linux/session_type.h"
+#include "platform/linux/x11_error_trap.h"
 
 namespace tavimora::linux_platform {
 namespace {
@@ -24,39 +25,6 @@ struct CrtcInfoFree {
 };
 struct GammaFree {
   void operator()(XRRCrtcGamma* gamma) const { XRRFreeGamma(gamma); }
-};
-
-// Xlib's default answer to a protocol error, such as a CRTC that vanished between two
-// requests, is to end the process. While a trap is alive errors are only counted.
-int g_trapped_errors = 0;
-
-int CountError(Display*, XErrorEvent*) {
-  ++g_trapped_errors;
-  return 0;
-}
-
-class ErrorTrap {
- public:
-  explicit ErrorTrap(Display* display) : display_(display) {
-    XSync(display_, False);
-    g_trapped_errors = 0;
-    previous_ = XSetErrorHandler(CountError);
-  }
-  ~ErrorTrap() {
-    XSync(display_, False);
-    XSetErrorHandler(previous_);
-  }
-  ErrorTrap(const ErrorTrap&) = delete;
-  ErrorTrap& operator=(const ErrorTrap&) = delete;
-
-  bool Failed() {
-    XSync(display_, False);
-    return g_trapped_errors != 0;
-  }
-
- private:
-  Display* display_;
-  int (*previous_)(Display*, XErrorEvent*);
 };
 
 RRCrtc PrimaryCrtc(Display* display) {
@@ -86,7 +54,7 @@ std::span<std::uint16_t> Curve(unsigned short* values, int size) {
 
 struct X11DisplayGamma::Connection {
   explicit Connection(Display* opened) : display(opened) {}
-  ~Connection() { XCloseDisplay(display); }
+  ~Connection() { CloseX11Display(display); }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
@@ -95,8 +63,9 @@ struct X11DisplayGamma::Connection {
 
 X11DisplayGamma::X11DisplayGamma(DebugOutput& debug) {
   if (IsWaylandSession()) {
-    debug.Write("This is a Wayland session: the compositor ignores X11 gamma changes, so the "
-                "filter cannot change the colours of the screen.");
+    debug.Write(
+        "This is a Wayland session: the compositor ignores X11 gamma changes, so the "
+        "filter cannot change the colours of the screen.");
   }
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
@@ -111,8 +80,9 @@ X11DisplayGamma::X11DisplayGamma(DebugOutput& debug) {
   int minor = 0;
   if (!XRRQueryExtension(display, &event_base, &error_base) ||
       !XRRQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 3)) {
-    debug.Write("The X server offers no RandR 1.3: the filter cannot change the colours of "
-                "the screen.");
+    debug.Write(
+        "The X server offers no RandR 1.3: the filter cannot change the colours of "
+        "the screen.");
     XCloseDisplay(display);
     return;
   }
@@ -138,7 +108,7 @@ std::pair<RRCrtc, int> PrimaryCrtcWithGamma(Display* display) {
 bool X11DisplayGamma::ReadRamp(GammaRamp& ramp) {
   if (!connection_) return false;
   Display* display = connection_->display;
-  ErrorTrap trap(display);
+  X11ErrorTrap trap(display);
   const auto [crtc, size] = PrimaryCrtcWithGamma(display);
   if (crtc == 0) return false;
   const std::unique_ptr<XRRCrtcGamma, GammaFree> gamma(XRRGetCrtcGamma(display, crtc));
@@ -152,7 +122,7 @@ bool X11DisplayGamma::ReadRamp(GammaRamp& ramp) {
 bool X11DisplayGamma::SetRamp(const GammaRamp& ramp) {
   if (!connection_) return false;
   Display* display = connection_->display;
-  ErrorTrap trap(display);
+  X11ErrorTrap trap(display);
   const auto [crtc, size] = PrimaryCrtcWithGamma(display);
   if (crtc == 0) return false;
   const std::unique_ptr<XRRCrtcGamma, GammaFree> gamma(XRRAllocGamma(size));
@@ -161,7 +131,7 @@ bool X11DisplayGamma::SetRamp(const GammaRamp& ramp) {
   RampToCurve(ramp.green, Curve(gamma->green, size));
   RampToCurve(ramp.blue, Curve(gamma->blue, size));
   XRRSetCrtcGamma(display, crtc, gamma.get());
-  return !trap.Failed();
+  return !trap.SyncAndFailed();  // the one request without a reply
 }
 
 }  // namespace tavimora::linux_platform

@@ -1,0 +1,118 @@
+#include "platform/linux/x11_error_trap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// Last: Xlib's macros would otherwise rewrite names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+
+namespace tavimora::linux_platform {
+namespace {
+
+// A window id that no client has: every request on it fails with BadWindow.
+constexpr ::Window kNoWindow = 0x7fffff;
+
+// Requests that fail: one whose reply brings the error, one without a reply.
+bool AskAboutAMissingWindow(Display* display) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display, kNoWindow, &attributes) != 0;
+}
+void MapAMissingWindow(Display* display) {
+  XMapWindow(display, kNoWindow);
+}
+
+int earlier_handler_calls = 0;
+int EarlierHandler(Display*, XErrorEvent*) {
+  ++earlier_handler_calls;
+  return 0;
+}
+
+// Runs against the private virtual X server the test program is started on. Without a trap,
+// any of these errors would end the test program.
+class X11ErrorTrapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY: run under tests/with-xvfb";
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr);
+  }
+  void TearDown() override {
+    if (display_) CloseX11Display(display_);
+  }
+
+  Display* display_ = nullptr;
+};
+
+TEST_F(X11ErrorTrapTest, ErrorsFailTheTrapWithReplyOrAfterASync) {
+  {
+    X11ErrorTrap trap(display_);
+    EXPECT_FALSE(AskAboutAMissingWindow(display_));
+    EXPECT_TRUE(trap.Failed()) << "a request with a reply reports its error before it returns";
+  }
+  {
+    X11ErrorTrap trap(display_);
+    MapAMissingWindow(display_);
+    EXPECT_TRUE(trap.SyncAndFailed());
+  }
+  {
+    X11ErrorTrap trap(display_);
+    XSync(display_, False);
+    EXPECT_FALSE(trap.SyncAndFailed());
+  }
+}
+
+TEST_F(X11ErrorTrapTest, ANestedTrapKeepsItsErrorsAndLeavesTheOuterOnesErrorsAlone) {
+  X11ErrorTrap outer(display_);
+  {
+    X11ErrorTrap inner(display_);
+    EXPECT_FALSE(AskAboutAMissingWindow(display_));
+    EXPECT_TRUE(inner.Failed());
+  }
+  EXPECT_FALSE(outer.Failed());
+  {
+    X11ErrorTrap inner(display_);
+    MapAMissingWindow(display_);  // left on its way when the inner trap ends
+  }
+  EXPECT_FALSE(outer.SyncAndFailed()) << "the nested trap's late error reached the outer one";
+
+  MapAMissingWindow(display_);  // the outer trap's own, read while a nested one lives
+  X11ErrorTrap inner(display_);
+  XSync(display_, False);
+  EXPECT_FALSE(inner.Failed());
+  EXPECT_TRUE(outer.Failed());
+}
+
+TEST_F(X11ErrorTrapTest, AnIgnoredRequestFailsNothing) {
+  X11ErrorTrap trap(display_, X_MapWindow);
+  MapAMissingWindow(display_);
+  EXPECT_FALSE(trap.SyncAndFailed());
+  EXPECT_FALSE(AskAboutAMissingWindow(display_));
+  EXPECT_TRUE(trap.Failed());
+}
+
+TEST_F(X11ErrorTrapTest, TheEarlierHandlerComesBackAfterTheOutermostTrap) {
+  const XErrorHandler before = XSetErrorHandler(EarlierHandler);
+  {
+    X11ErrorTrap outer(display_);
+    { X11ErrorTrap inner(display_); }
+    MapAMissingWindow(display_);
+    EXPECT_TRUE(outer.SyncAndFailed());
+  }
+  earlier_handler_calls = 0;
+  MapAMissingWindow(display_);
+  XSync(display_, False);
+  EXPECT_EQ(earlier_handler_calls, 1);
+  XSetErrorHandler(before);
+}
+
+TEST_F(X11ErrorTrapTest, ClosingReadsLateErrorsWithoutEndingTheProcess) {
+  MapAMissingWindow(display_);
+  CloseX11Display(display_);
+  display_ = nullptr;
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace tavimora::linux_platform
