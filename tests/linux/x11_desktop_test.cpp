@@ -1,23 +1,24 @@
 // Foreground questions against a real X server; they run when the tests are started on one
-// (QT_QPA_PLATFORM=xcb tests/with-xvfb build/tests/tavimora_qt_tests) and skip elsewhere.
-// The window manager's runs come after bare ones, so the bare ones also meet the stale
-// properties an ended window manager leaves on the root.
+// (tests/with-xvfb build/tests/tavimora_linux_tests) and skip elsewhere. The window
+// manager's runs come after bare ones, so the bare ones also meet the stale properties an
+// ended window manager leaves on the root.
 
 #include "platform/linux/x11_desktop.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
-#include <QWindow>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 
-#include "gui_test_app.h"
-#include "platform/qt/qt_window.h"
-#include "scene/compose.h"
+#include "platform/linux/x11_error_trap.h"
 
 // Last: Xlib's macros would otherwise rewrite names in the headers above.
 #include <X11/Xatom.h>
@@ -25,17 +26,14 @@
 #include <X11/Xutil.h>
 #undef Bool
 
-namespace tavimora::qt {
+namespace tavimora::linux_platform {
 namespace {
 
-using linux_platform::X11Desktop;
-
 bool WaitFor(const std::function<bool()>& done) {
-  QDeadlineTimer bound(5000);
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!done()) {
-    if (bound.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(10);
+    if (std::chrono::steady_clock::now() > bound) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
 }
@@ -50,6 +48,14 @@ class Probe {
     std::string name = "probe", res_class = class_name;
     XClassHint hint{name.data(), res_class.data()};
     XSetClassHint(display_, window_, &hint);
+    // Placed where the test says, not where a window manager would put it.
+    XSizeHints size{};
+    size.flags = USPosition | USSize;
+    size.x = x;
+    size.y = y;
+    size.width = width;
+    size.height = height;
+    XSetWMNormalHints(display_, window_, &size);
     XMapWindow(display_, window_);
     XSync(display_, False);
   }
@@ -97,6 +103,14 @@ class Probe {
     XSync(display_, False);
     return frame;
   }
+  // Whether a window manager that follows the desktop conventions has taken the screen: the
+  // check window it names on the root names itself too (a stale one is gone).
+  bool WindowManagerRuns() {
+    X11ErrorTrap trap(display_);
+    const ::Window check = WindowProperty(root_, "_NET_SUPPORTING_WM_CHECK");
+    return check != 0 && WindowProperty(check, "_NET_SUPPORTING_WM_CHECK") == check &&
+           !trap.Failed();
+  }
   void SetRootWindowProperty(const char* name, ::Window on, ::Window value) {
     const Atom atom = XInternAtom(display_, name, False);
     XChangeProperty(display_, on, atom, XA_WINDOW, 32, PropModeReplace,
@@ -105,6 +119,20 @@ class Probe {
   }
 
  private:
+  ::Window WindowProperty(::Window on, const char* name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    ::Window value = 0;
+    if (XGetWindowProperty(display_, on, XInternAtom(display_, name, False), 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &remaining, &data) == Success &&
+        data && format == 32 && count == 1) {
+      value = *reinterpret_cast<const ::Window*>(data);
+    }
+    if (data) XFree(data);
+    return value;
+  }
   void SendToRoot(const char* message, std::initializer_list<long> data) {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -123,50 +151,45 @@ class Probe {
 class X11DesktopTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    qt_testing::EnsureGuiApp();
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-      GTEST_SKIP() << "needs an X server";
-    }
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY: run under tests/with-xvfb";
     desktop_ = X11Desktop::Connect();
     ASSERT_NE(desktop_, nullptr);
+    ours_.emplace("TavimoraOurs", 200, 100, 120, 90);
     if (GetParam()) {  // with a window manager
-      const QString openbox = QStandardPaths::findExecutable("openbox");
-      if (openbox.isEmpty()) GTEST_SKIP() << "openbox is not installed";
-      wm_.start(openbox, {"--sm-disable"});
-      ASSERT_TRUE(wm_.waitForStarted());
-      QThread::msleep(500);
+      if (std::system("command -v openbox >/dev/null") != 0) GTEST_SKIP() << "no openbox";
+      wm_ = ::fork();
+      if (wm_ == 0) {
+        ::execlp("openbox", "openbox", "--sm-disable", nullptr);
+        ::_exit(127);
+      }
+      ASSERT_GT(wm_, 0);
+      ASSERT_TRUE(WaitFor([&] { return ours_->WindowManagerRuns(); }));
     }
-    scene::AddImage(scene_.Root(), "ball", {0, 0, 60, 60}, {"ball", 155, 156});
-    window_ = std::make_unique<QtWindow>(scene_, WindowOptions{"x11", 120, 90, true, false},
-                                         desktop_.get());
-    window_->Move(200, 100);
-    window_->Show();
-    ASSERT_TRUE(WaitFor([&] { return Mapped(*window_); }));
-  }
-  static bool Mapped(QtWindow& window) {
-    return window.Widget().windowHandle() && window.Widget().windowHandle()->isExposed();
+    ASSERT_TRUE(WaitFor([&] { return ours_->Viewable(); }));
   }
   void TearDown() override {
-    window_.reset();
-    if (wm_.state() != QProcess::NotRunning) {
-      wm_.terminate();
-      wm_.waitForFinished(3000);
+    ours_.reset();
+    if (wm_ > 0) {
+      ::kill(wm_, SIGTERM);
+      ::waitpid(wm_, nullptr, 0);
     }
+  }
+  void BringOursToTheFront() {
+    desktop_->RequestActivation(ours_->window());
+    ASSERT_TRUE(WaitFor([&] { return desktop_->IsActive(ours_->window()); }));
   }
 
   std::unique_ptr<X11Desktop> desktop_;
-  QProcess wm_;
-  scene::Scene scene_{120, 90};
-  std::unique_ptr<QtWindow> window_;
+  std::optional<Probe> ours_;
+  pid_t wm_ = 0;
 };
 
 TEST_P(X11DesktopTest, OurWindowComesToTheForegroundAndIsReportedThere) {
-  window_->BringToForeground();
-  ASSERT_TRUE(WaitFor([&] { return window_->IsForeground(); }));
+  BringOursToTheFront();
   const auto front = desktop_->Foreground();
   ASSERT_TRUE(front.has_value());
   EXPECT_FALSE(front->is_desktop);
-  EXPECT_FALSE(front->class_name.empty());
+  EXPECT_EQ(front->class_name, "TavimoraOurs");
   // The frame's rectangle holds our 120 x 90 client at (200, 100).
   EXPECT_LE(front->rect.left, 200);
   EXPECT_LE(front->rect.top, 100);
@@ -176,14 +199,12 @@ TEST_P(X11DesktopTest, OurWindowComesToTheForegroundAndIsReportedThere) {
 }
 
 TEST_P(X11DesktopTest, AnotherWindowInFrontIsNotOurs) {
-  scene::Scene other_scene(50, 50);
-  QtWindow other(other_scene, {"other", 50, 50, false, false}, desktop_.get());
-  other.Move(600, 400);
-  other.Show();
-  ASSERT_TRUE(WaitFor([&] { return Mapped(other); }));
-  other.BringToForeground();
-  ASSERT_TRUE(WaitFor([&] { return other.IsForeground(); }));
-  EXPECT_FALSE(window_->IsForeground());
+  BringOursToTheFront();
+  Probe other("TavimoraOther", 600, 400, 50, 50);
+  ASSERT_TRUE(WaitFor([&] { return other.Viewable(); }));
+  desktop_->RequestActivation(other.window());
+  ASSERT_TRUE(WaitFor([&] { return desktop_->IsActive(other.window()); }));
+  EXPECT_FALSE(desktop_->IsActive(ours_->window()));
   const auto front = desktop_->Foreground();
   ASSERT_TRUE(front.has_value());
   EXPECT_GE(front->rect.right, 650);
@@ -191,8 +212,7 @@ TEST_P(X11DesktopTest, AnotherWindowInFrontIsNotOurs) {
 
 TEST_P(X11DesktopTest, AnswersFollowAnotherClientsWindowAsItComesResizesAndGoes) {
   // Asked first with our window in front, so later answers must come from changes.
-  window_->BringToForeground();
-  ASSERT_TRUE(WaitFor([&] { return window_->IsForeground(); }));
+  BringOursToTheFront();
   const auto ours = desktop_->Foreground();
   ASSERT_TRUE(ours.has_value());
 
@@ -203,7 +223,7 @@ TEST_P(X11DesktopTest, AnswersFollowAnotherClientsWindowAsItComesResizesAndGoes)
     const auto front = desktop_->Foreground();
     return front && front->class_name == "TavimoraProbe";
   }));
-  EXPECT_FALSE(window_->IsForeground());
+  EXPECT_FALSE(desktop_->IsActive(ours_->window()));
   auto front = desktop_->Foreground();
   ASSERT_TRUE(front.has_value());
   EXPECT_FALSE(front->is_desktop);
@@ -227,8 +247,7 @@ TEST_P(X11DesktopTest, AnswersFollowAnotherClientsWindowAsItComesResizesAndGoes)
 
 TEST_P(X11DesktopTest, AWindowManagerIsFollowedWhileItRunsAndNotAfter) {
   if (GetParam()) GTEST_SKIP() << "plays the window manager itself";
-  window_->BringToForeground();
-  ASSERT_TRUE(WaitFor([&] { return window_->IsForeground(); }));
+  BringOursToTheFront();
   const auto ours = desktop_->Foreground();
   ASSERT_TRUE(ours.has_value());
 
@@ -265,7 +284,7 @@ TEST_P(X11DesktopTest, AWindowManagerIsFollowedWhileItRunsAndNotAfter) {
   // Gone, it leaves its properties on the root; the focus counts again.
   manager.Destroy();
   EXPECT_TRUE(WaitFor([&] { return ClassInFront() == ours->class_name; })) << ClassInFront();
-  EXPECT_TRUE(window_->IsForeground());
+  EXPECT_TRUE(desktop_->IsActive(ours_->window()));
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, X11DesktopTest, ::testing::Bool(),
@@ -274,4 +293,4 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, X11DesktopTest, ::testing:
                          });
 
 }  // namespace
-}  // namespace tavimora::qt
+}  // namespace tavimora::linux_platform
