@@ -54,6 +54,7 @@ class MutexInstanceGuardTest : public testing::Test {
   // Runs this thread's message loop, as the first instance does, until the second start has
   // ended; its exit status.
   static DWORD RunMessagesUntilEnd(HANDLE process) {
+    if (process == nullptr) return 99;
     for (;;) {
       const DWORD woken =
           MsgWaitForMultipleObjects(1, &process, FALSE, kLongAfterAnyBound, QS_ALLINPUT);

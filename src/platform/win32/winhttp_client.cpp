@@ -4,6 +4,7 @@
 #include <winhttp.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace tavimora::win32 {
