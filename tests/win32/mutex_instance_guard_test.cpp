@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/instance_names.h"
+#include "win32/helper_program.h"
 
 namespace tavimora::win32 {
 namespace {
@@ -20,14 +21,6 @@ std::string UniqueName(const char* kind) {
          std::to_string(++count);
 }
 
-std::wstring SecondStartProgram() {
-  wchar_t path[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring program(path, length);
-  return program.substr(0, program.find_last_of(L"\\/") + 1) +
-         L"helpers\\tavimora_second_start.exe";
-}
-
 class MutexInstanceGuardTest : public testing::Test {
  protected:
   std::unique_ptr<MutexInstanceGuard> MakeGuard() {
@@ -37,18 +30,11 @@ class MutexInstanceGuardTest : public testing::Test {
 
   // Starts the program a second time, as a user would, with `answer_wait` as its bound.
   HANDLE StartSecond(milliseconds answer_wait) {
-    std::wstring command = L"\"" + SecondStartProgram() + L"\" \"" + Wide(mutex_name_) + L"\" \"" +
-                           Wide(window_title_) + L"\" " + std::to_wstring(answer_wait.count());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-      ADD_FAILURE() << "could not start the second instance, error " << GetLastError();
-      return nullptr;
-    }
-    CloseHandle(process.hThread);
-    return process.hProcess;
+    const HANDLE process = testing_support::StartHelper(
+        L"tavimora_second_start", L"\"" + Wide(mutex_name_) + L"\" \"" + Wide(window_title_) +
+                                      L"\" " + std::to_wstring(answer_wait.count()));
+    if (process == nullptr) ADD_FAILURE() << "could not start the second instance";
+    return process;
   }
 
   // Runs this thread's message loop, as the first instance does, until the second start has

@@ -9,16 +9,11 @@
 #include <sstream>
 #include <string>
 
+#include "win32/helper_program.h"
 #include "win32/user_registry.h"
 
 namespace tavimora::win32 {
 namespace {
-
-std::filesystem::path OwnFolder() {
-  wchar_t path[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::filesystem::path(std::wstring(path, length)).parent_path();
-}
 
 std::optional<std::wstring> ReadText(HKEY root, const std::wstring& key) {
   wchar_t text[1024];
@@ -95,7 +90,7 @@ class ShellBrowserTest : public testing::Test {
       std::filesystem::temp_directory_path() /
       ("tavimora-browser-" + std::to_string(GetCurrentProcessId()) + ".txt");
   std::wstring command_ = L"\"" +
-                          (OwnFolder() / "helpers" / "tavimora_record_arguments.exe").wstring() +
+                          testing_support::HelperPath(L"tavimora_record_arguments").wstring() +
                           L"\" \"" + record_.wstring() + L"\" \"%1\"";
   std::optional<ScopedSchemeHandler> http_;
   std::optional<ScopedSchemeHandler> https_;
