@@ -1,6 +1,6 @@
 #include "app/application.h"
 
-#include "app/exception_guard.h"
+#include "ui/exception_guard.h"
 
 namespace tavimora {
 

@@ -1,9 +1,9 @@
 #include "ui/unit1.h"
 
-#include "app/debug_format.h"
-#include "app/exception_guard.h"
 #include "filter/level_conversions.h"
 #include "online/server_address.h"
+#include "ui/debug_format.h"
+#include "ui/exception_guard.h"
 
 namespace tavimora {
 

@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "app/debug_format.h"
 #include "filter/gamma_table.h"
 #include "filter/level_conversions.h"
+#include "ui/debug_format.h"
 #include "ui/unit1.h"
 
 namespace tavimora {

@@ -1,4 +1,4 @@
-#include "app/debug_format.h"
+#include "ui/debug_format.h"
 #include "ui/unit1.h"
 
 namespace tavimora {

@@ -1,4 +1,4 @@
-#include "app/exception_guard.h"
+#include "ui/exception_guard.h"
 
 #include <exception>
 
