@@ -113,11 +113,10 @@ class TForm1 : public TForm1Layout {
   // changes.
   bool park_idle_timers = true;
 
+ private:
   // Runs an event handler; an error that escapes it is shown in a message box with its text
   // and the program goes on.
   void Guarded(const std::function<void()>& handler);
-
- private:
   void InitPanelState();
   void BindHandlers();
   // The event handler `handler`, run under the exception guard.
