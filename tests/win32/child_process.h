@@ -7,34 +7,26 @@
 
 namespace tavimora::win32::testing_support {
 
-// Some checks need a second process: the test program starts itself again for one test,
-// which is skipped in every other run. The child's task travels in an environment variable.
-inline constexpr const wchar_t* kChildTaskVariable = L"TAVIMORA_TEST_CHILD_TASK";
-
-inline bool IsChildFor(const std::wstring& task) {
-  wchar_t value[64] = {};
-  const DWORD length = GetEnvironmentVariableW(kChildTaskVariable, value, 64);
-  return length > 0 && length < 64 && task == value;
-}
-
-#define TAVIMORA_ONLY_AS_CHILD_FOR(task)                     \
-  if (!::tavimora::win32::testing_support::IsChildFor(task)) \
-  GTEST_SKIP() << "runs only in a child process that another test starts"
-
 inline std::wstring ThisProgram() {
   std::wstring path(32768, L'\0');
   path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
   return path;
 }
 
-// Runs `program` with only the test `test_name` for `task`, its output thrown away. With
-// `debug_event` the child runs under this process as its debugger and every debug event
-// goes to `debug_event`, which returns the continue status. Returns the exit code, or -1
-// when the child could not be started.
-inline long RunChild(const std::wstring& program, const std::wstring& test_name,
-                     const std::wstring& task,
+// A helper program of the tests (tests/win32/helpers/NAME.cpp), built into the folder
+// "helpers" beside the test program.
+inline std::wstring HelperProgram(const std::wstring& name) {
+  const std::wstring self = ThisProgram();
+  return self.substr(0, self.find_last_of(L"\\/") + 1) + L"helpers\\" + name + L".exe";
+}
+
+// Runs `program` with `arguments` (already quoted for its command line), its output thrown
+// away. With `debug_event` the child runs under this process as its debugger and every debug
+// event goes to `debug_event`, which returns the continue status. Returns the exit code, or
+// -1 when the child could not be started.
+inline long RunChild(const std::wstring& program, const std::wstring& arguments,
                      const std::function<DWORD(const DEBUG_EVENT&)>& debug_event = {}) {
-  std::wstring command = L"\"" + program + L"\" --gtest_filter=" + test_name;
+  std::wstring command = L"\"" + program + L"\" " + arguments;
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                            OPEN_EXISTING, 0, nullptr);
@@ -45,11 +37,9 @@ inline long RunChild(const std::wstring& program, const std::wstring& test_name,
   startup.hStdOutput = nul;
   startup.hStdError = nul;
   PROCESS_INFORMATION process{};
-  SetEnvironmentVariableW(kChildTaskVariable, task.c_str());
   const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE,
                                       debug_event ? DEBUG_ONLY_THIS_PROCESS : 0, nullptr, nullptr,
                                       &startup, &process);
-  SetEnvironmentVariableW(kChildTaskVariable, nullptr);
   CloseHandle(nul);
   if (!started) return -1;
   if (debug_event) {

@@ -14,8 +14,8 @@ namespace tavimora::win32 {
 namespace {
 
 using ::testing::ElementsAreArray;
+using testing_support::HelperProgram;
 using testing_support::RunChild;
-using testing_support::ThisProgram;
 
 // Lines as the program writes them: printf conversions already filled in, a literal percent
 // sign, an empty line, a path in two scripts and one longer than any buffer of a viewer.
@@ -31,9 +31,11 @@ std::vector<std::string> Lines() {
 // What a debugger receives: the text of each OUTPUT_DEBUG_STRING_EVENT, without its zero.
 std::vector<std::string> DebugStringsOfChild(long& exit_code) {
   std::vector<std::string> received;
+  // Quoted as they stand: no line holds a quote or ends in a backslash.
+  std::wstring arguments;
+  for (const std::string& line : Lines()) arguments += L" \"" + Utf8ToWide(line) + L"\"";
   exit_code = RunChild(
-      ThisProgram(), L"DebugStringOutputChild.WritesTheLines", L"debug-lines",
-      [&](const DEBUG_EVENT& event) -> DWORD {
+      HelperProgram(L"write_debug_lines"), arguments, [&](const DEBUG_EVENT& event) -> DWORD {
         if (event.dwDebugEventCode == OUTPUT_DEBUG_STRING_EVENT) {
           const OUTPUT_DEBUG_STRING_INFO& info = event.u.DebugString;
           std::string text(info.nDebugStringLength, '\0');
@@ -65,12 +67,6 @@ TEST(DebugStringOutput, ADebuggerReceivesEachLineAsItWasWrittenInTheAnsiCodePage
   for (const std::string& line : Lines()) expected.push_back(Utf8ToAnsi(line));
   EXPECT_THAT(received, ElementsAreArray(expected));
   EXPECT_EQ(received.at(0), "formcreate..degree:35") << "no prefix and no line end";
-}
-
-TEST(DebugStringOutputChild, WritesTheLines) {
-  TAVIMORA_ONLY_AS_CHILD_FOR(L"debug-lines");
-  DebugStringOutput output;
-  for (const std::string& line : Lines()) output.Write(line);
 }
 
 }  // namespace

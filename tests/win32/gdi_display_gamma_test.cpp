@@ -15,6 +15,7 @@
 #include "platform/sim/sim_captured_ramp_keeper.h"
 #include "platform/sim/sim_debug_output.h"
 #include "platform/win32/wide_text.h"
+#include "win32/under_wine.h"
 
 // What comes back from the display.
 // - Under Wine, SetDeviceGammaRamp hands the ramp to the X server's XF86VidMode ramp and
@@ -33,12 +34,8 @@
 namespace tavimora::win32 {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-bool UnderWine() {
-  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
+using testing_support::UnderWine;
 
 // Each value of `shown` as the display keeps the value of `set` (see above).
 void ExpectShows(const GammaRamp& shown, const GammaRamp& set, const std::string& what) {

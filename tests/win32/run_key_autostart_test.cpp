@@ -97,20 +97,12 @@ std::vector<std::wstring> RunCommandArguments() {
 TEST_F(RunKeyAutostartTest, AProgramInAFolderWithSpacesAndAnyScriptIsOneArgumentOfItsRunValue) {
   // 测试 Ünï: characters of two scripts that no single ANSI code page holds together.
   const TempFolder folder(L"Tavimora \u6d4b\u8bd5 \u00dcn\u00ef");
-  const std::wstring copy = folder.Path() + L"\\tavimora tests.exe";
-  ASSERT_TRUE(CopyFileW(ThisProgram().c_str(), copy.c_str(), FALSE));
+  const std::wstring program = folder.Path() + L"\\tavimora start.exe";
+  ASSERT_TRUE(CopyFileW(HelperProgram(L"add_run_entry").c_str(), program.c_str(), FALSE));
 
-  EXPECT_EQ(RunChild(copy, L"RunKeyAutostartChild.AddsItsRunEntry", L"add-run-entry"), 0);
-  EXPECT_EQ(RunValue().data, TextData(L"\"" + copy + L"\""));
-  EXPECT_THAT(RunCommandArguments(), ElementsAre(copy));
-}
-
-TEST(RunKeyAutostartChild, AddsItsRunEntry) {
-  TAVIMORA_ONLY_AS_CHILD_FOR(L"add-run-entry");
-  sim::SimDebugOutput debug;
-  RunKeyAutostart autostart(debug);
-  RunEntry(autostart, debug).AddRunEntry();
-  EXPECT_EQ(debug.lines.size(), 2u);
+  EXPECT_EQ(RunChild(program, L""), 0);
+  EXPECT_EQ(RunValue().data, TextData(L"\"" + program + L"\""));
+  EXPECT_THAT(RunCommandArguments(), ElementsAre(program));
 }
 
 }  // namespace

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "win32/under_wine.h"
+
 namespace tavimora::win32::testing_support {
 
 // The Win32 tests write the current user's real settings, Run value and session key, as the
 // program does. That is what they are for in a throwaway Wine prefix; on a Windows account
 // of a person they run only when TAVIMORA_TESTS_MAY_CHANGE_REGISTRY=1 says so.
 inline bool MayChangeUserRegistry() {
-  const bool under_wine =
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
   wchar_t allowed[2] = {};
-  return under_wine ||
+  return UnderWine() ||
          (GetEnvironmentVariableW(L"TAVIMORA_TESTS_MAY_CHANGE_REGISTRY", allowed, 2) == 1 &&
           allowed[0] == L'1');
 }
