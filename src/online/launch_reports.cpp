@@ -28,11 +28,13 @@ LaunchReports::LaunchReports(ConfigStore& config, DebugOutput& debug, HttpClient
 
 void LaunchReports::ReportLaunch() {
   ReportEvent("active_today");
-  const std::string stored = config_.ReadCurrentVersion();
-  if (stored == kMissingText) {
+  const auto stored = config_.ReadCurrentVersion();
+  // Without a settings store there is no telling a first start or an update from any other.
+  if (!stored) return;
+  if (*stored == kMissingText) {
     debug_.Write("install for the first time");
     ReportEvent("first_active");
-  } else if (stored != kProgramVersion) {
+  } else if (*stored != kProgramVersion) {
     debug_.Write("just updated");
     ReportEvent("active_update");
   } else {
@@ -65,9 +67,12 @@ std::string LaunchReports::ReportUrl(const std::string& event, const std::string
 }
 
 std::string LaunchReports::GetOrCreateUid() {
-  std::string uid = config_.ReadUid();
-  if (uid != kMissingText) return uid;
-  uid = NewGuidString();
+  const auto stored = config_.ReadUid();
+  // Without a settings store a new identifier could not be kept: each start would count as
+  // another installation. The report goes out without one.
+  if (!stored) return {};
+  if (*stored != kMissingText) return *stored;
+  std::string uid = NewGuidString();
   // Without a GUID this report goes out without an identifier, but none is stored: an
   // empty one would stay for good and make this installation look like every other.
   if (!uid.empty()) config_.WriteUid(uid);

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "online/guid_text.h"
 #include "platform/debug_output.h"
 #include "platform/guid_source.h"
 #include "platform/http_client.h"
 #include "platform/os_version.h"
-#include "online/guid_text.h"
 #include "settings/config_store.h"
 
 namespace tavimora {
@@ -22,14 +22,14 @@ class LaunchReports {
  public:
   // An empty base address sends nothing; everything else happens all the same.
   LaunchReports(ConfigStore& config, DebugOutput& debug, HttpClient& http, GuidSource& guids,
-                OsVersion& os_version, std::string base_address,
-                HttpLimits limits = kReportLimits);
+                OsVersion& os_version, std::string base_address, HttpLimits limits = kReportLimits);
 
   // "active_today", then "first_active" on a first start or "active_update" after an
   // update; then stores the running version.
   void ReportLaunch();
   void ReportEvent(const std::string& event);
-  // The stored installation identifier, made and stored when there is none.
+  // The stored installation identifier, made and stored when there is none; empty when the
+  // settings cannot be opened.
   std::string GetOrCreateUid();
   const char* OsName();
   std::string NewGuidString() { return guid_text_.NewGuidString(); }

@@ -33,9 +33,9 @@ std::int32_t ConfigStore::ReadAutorun() {
   return kDefaultAutorun;
 }
 
-std::string ConfigStore::ReadCurrentVersion() {
+std::optional<std::string> ConfigStore::ReadCurrentVersion() {
   const auto key = store_.OpenKey(kConfigKey, true);
-  if (!key) return {};
+  if (!key) return std::nullopt;
   if (key->ValueExists("currentversion")) {
     std::string version = key->ReadString("currentversion");
     debug_.Write("GetRegVersion" + version);
@@ -45,9 +45,9 @@ std::string ConfigStore::ReadCurrentVersion() {
   return kMissingText;
 }
 
-std::string ConfigStore::ReadUid() {
+std::optional<std::string> ConfigStore::ReadUid() {
   const auto key = store_.OpenKey(kConfigKey, true);
-  if (!key) return {};
+  if (!key) return std::nullopt;
   if (key->ValueExists("uid")) {
     std::string uid = key->ReadString("uid");
     debug_.Write("GetRegUid:" + uid);

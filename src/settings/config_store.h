@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/debug_output.h"
@@ -15,7 +16,8 @@ inline constexpr const char* kConfigKey =
 
 // The four values that outlive the process. Nothing is cached: every call opens the key,
 // reads or writes one value and closes the key again. A value of the wrong type raises
-// RegistryError to the caller.
+// RegistryError to the caller. The text readers give "null" for a missing value and nothing
+// when the key cannot be opened, so that no store is never taken for a stored text.
 class ConfigStore {
  public:
   ConfigStore(SettingsStore& store, DebugOutput& debug, RunEntry& run_entry)
@@ -25,9 +27,9 @@ class ConfigStore {
   void WritePos(std::int32_t level);
   std::int32_t ReadAutorun();
   void WriteAutorun(std::int32_t autorun);
-  std::string ReadCurrentVersion();
+  std::optional<std::string> ReadCurrentVersion();
   void WriteCurrentVersion(const std::string& version);
-  std::string ReadUid();
+  std::optional<std::string> ReadUid();
   void WriteUid(const std::string& uid);
 
  private:

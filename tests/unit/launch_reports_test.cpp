@@ -87,6 +87,15 @@ TEST_F(LaunchReportsTest, StoredVersionDecidesTheExtraReport) {
   }
 }
 
+TEST_F(LaunchReportsTest, WithoutSettingsStoreEachStartIsNeitherFirstNorUpdate) {
+  sim.settings.open_fails = true;
+  reports.ReportLaunch();
+  reports.ReportLaunch();
+  EXPECT_THAT(sim.http.requests,
+              ElementsAre(ReportUrl("active_today", ""), ReportUrl("active_today", "")));
+  EXPECT_EQ(sim.guids.count, 0u) << "an identifier that cannot be kept is not made";
+}
+
 TEST_F(LaunchReportsTest, SecondShowSendsOnlyActiveToday) {
   reports.ReportLaunch();
   sim.http.requests.clear();

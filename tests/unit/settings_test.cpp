@@ -89,8 +89,8 @@ TEST_F(SettingsTest, AKeyThatCannotBeOpenedGivesDefaultsSilently) {
   store.open_fails = true;
   EXPECT_EQ(config.ReadPos(), 20);
   EXPECT_EQ(config.ReadAutorun(), 1);
-  EXPECT_EQ(config.ReadCurrentVersion(), "") << "empty, not null";
-  EXPECT_EQ(config.ReadUid(), "");
+  EXPECT_EQ(config.ReadCurrentVersion(), std::nullopt) << "no text at all, not null";
+  EXPECT_EQ(config.ReadUid(), std::nullopt);
   config.WritePos(50);
   EXPECT_THAT(TakeLines(), IsEmpty());
   EXPECT_FALSE(autostart.entry);
