@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/sim/sim_autostart.h"
 #include "platform/sim/sim_debug_output.h"
+#include "platform/win32/run_key_autostart.h"
 #include "settings/config_store.h"
 #include "settings/run_entry.h"
 #include "win32/user_registry.h"
@@ -35,7 +35,8 @@ class RegistrySettingsStoreTest : public ::testing::Test {
 
   sim::SimDebugOutput debug;
   RegistrySettingsStore store{debug};
-  sim::SimAutostart autostart;
+  // Not reached: every test stores autorun before reading it.
+  RunKeyAutostart autostart{debug};
   RunEntry run_entry{autostart, debug};
   ConfigStore config{store, debug, run_entry};
 };
