@@ -20,12 +20,11 @@ inline std::wstring HelperProgram(const std::wstring& name) {
   return self.substr(0, self.find_last_of(L"\\/") + 1) + L"helpers\\" + name + L".exe";
 }
 
-// Runs `program` with `arguments` (already quoted for its command line), its output thrown
-// away. With `debug_event` the child runs under this process as its debugger and every debug
-// event goes to `debug_event`, which returns the continue status. Returns the exit code, or
-// -1 when the child could not be started.
-inline long RunChild(const std::wstring& program, const std::wstring& arguments,
-                     const std::function<DWORD(const DEBUG_EVENT&)>& debug_event = {}) {
+// Starts `program` with `arguments` (already quoted for its command line), its output thrown
+// away, with `creation_flags` for CreateProcessW. Returns its process handle, or null when it
+// could not be started.
+inline HANDLE StartChild(const std::wstring& program, const std::wstring& arguments,
+                         DWORD creation_flags = 0) {
   std::wstring command = L"\"" + program + L"\" " + arguments;
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
@@ -38,10 +37,21 @@ inline long RunChild(const std::wstring& program, const std::wstring& arguments,
   startup.hStdError = nul;
   PROCESS_INFORMATION process{};
   const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE,
-                                      debug_event ? DEBUG_ONLY_THIS_PROCESS : 0, nullptr, nullptr,
-                                      &startup, &process);
+                                      creation_flags, nullptr, nullptr, &startup, &process);
   CloseHandle(nul);
-  if (!started) return -1;
+  if (!started) return nullptr;
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+// Runs `program` with `arguments` as StartChild does and waits for its end. With
+// `debug_event` the child runs under this process as its debugger and every debug event goes
+// to `debug_event`, which returns the continue status. Returns the exit code, or -1 when the
+// child could not be started.
+inline long RunChild(const std::wstring& program, const std::wstring& arguments,
+                     const std::function<DWORD(const DEBUG_EVENT&)>& debug_event = {}) {
+  const HANDLE process = StartChild(program, arguments, debug_event ? DEBUG_ONLY_THIS_PROCESS : 0);
+  if (process == nullptr) return -1;
   if (debug_event) {
     for (bool running = true; running;) {
       DEBUG_EVENT event{};
@@ -56,11 +66,10 @@ inline long RunChild(const std::wstring& program, const std::wstring& arguments,
       ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
     }
   }
-  WaitForSingleObject(process.hProcess, 30000);
+  WaitForSingleObject(process, 30000);
   DWORD exit_code = 0;
-  GetExitCodeProcess(process.hProcess, &exit_code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  GetExitCodeProcess(process, &exit_code);
+  CloseHandle(process);
   return static_cast<long>(exit_code);
 }
 

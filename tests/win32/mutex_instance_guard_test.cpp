@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/instance_names.h"
-#include "win32/helper_program.h"
+#include "win32/child_process.h"
 
 namespace tavimora::win32 {
 namespace {
@@ -30,9 +30,10 @@ class MutexInstanceGuardTest : public testing::Test {
 
   // Starts the program a second time, as a user would, with `answer_wait` as its bound.
   HANDLE StartSecond(milliseconds answer_wait) {
-    const HANDLE process = testing_support::StartHelper(
-        L"tavimora_second_start", L"\"" + Wide(mutex_name_) + L"\" \"" + Wide(window_title_) +
-                                      L"\" " + std::to_wstring(answer_wait.count()));
+    const HANDLE process =
+        testing_support::StartChild(testing_support::HelperProgram(L"second_start"),
+                                    L"\"" + Wide(mutex_name_) + L"\" \"" + Wide(window_title_) +
+                                        L"\" " + std::to_wstring(answer_wait.count()));
     if (process == nullptr) ADD_FAILURE() << "could not start the second instance";
     return process;
   }

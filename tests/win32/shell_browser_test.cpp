@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "win32/helper_program.h"
+#include "win32/child_process.h"
 #include "win32/user_registry.h"
 
 namespace tavimora::win32 {
@@ -89,9 +89,8 @@ class ShellBrowserTest : public testing::Test {
   std::filesystem::path record_ =
       std::filesystem::temp_directory_path() /
       ("tavimora-browser-" + std::to_string(GetCurrentProcessId()) + ".txt");
-  std::wstring command_ = L"\"" +
-                          testing_support::HelperPath(L"tavimora_record_arguments").wstring() +
-                          L"\" \"" + record_.wstring() + L"\" \"%1\"";
+  std::wstring command_ = L"\"" + testing_support::HelperProgram(L"record_arguments") + L"\" \"" +
+                          record_.wstring() + L"\" \"%1\"";
   std::optional<ScopedSchemeHandler> http_;
   std::optional<ScopedSchemeHandler> https_;
 };

@@ -13,7 +13,8 @@
 #include "platform/win32/thread_worker.h"
 #include "platform/win32/version_ex_os_version.h"
 #include "platform/win32/wide_text.h"
-#include "win32/helper_program.h"
+#include "win32/child_process.h"
+#include "win32/under_wine.h"
 #include "win32/user_registry.h"
 
 namespace tavimora::win32 {
@@ -73,10 +74,8 @@ TEST(VersionExOsVersionTest, NewerSystemsReportWindows8ToAProgramThatNamesNone) 
 // Wine plays any Windows version for one program when told so, which lets the program's own
 // manifest meet the systems that lie to it.
 TEST(VersionExOsVersionTest, ProgramSeesWindows8OnEverySystemSinceAndTheTrueVersionBefore) {
-  if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr) {
-    GTEST_SKIP() << "needs Wine to play other Windows versions";
-  }
-  const std::wstring key = L"Software\\Wine\\AppDefaults\\tavimora_report_version.exe";
+  if (!testing_support::UnderWine()) GTEST_SKIP() << "needs Wine to play other Windows versions";
+  const std::wstring key = L"Software\\Wine\\AppDefaults\\report_version.exe";
   struct Case {
     const wchar_t* played;
     long reported;  // major * 100 + minor
@@ -87,7 +86,8 @@ TEST(VersionExOsVersionTest, ProgramSeesWindows8OnEverySystemSinceAndTheTrueVers
     ASSERT_TRUE(testing_support::WriteRaw(key, L"Version", REG_SZ,
                                           testing_support::TextData(c.played).data(),
                                           testing_support::TextData(c.played).size()));
-    EXPECT_EQ(testing_support::RunHelper(L"tavimora_report_version", L""), c.reported)
+    EXPECT_EQ(testing_support::RunChild(testing_support::HelperProgram(L"report_version"), L""),
+              c.reported)
         << WideToUtf8(c.played);
   }
   testing_support::DeleteKeyTree(key);

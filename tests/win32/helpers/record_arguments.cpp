@@ -1,6 +1,6 @@
 // Stands in for the browser in the shell tests: writes the arguments after the first, one a
 // line in UTF-8, into the file named by the first.
-// tavimora_record_arguments <output file> <arguments...>
+// record_arguments <output file> <arguments...>
 
 #include <windows.h>
 // after windows.h, whose types it uses

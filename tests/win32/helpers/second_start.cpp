@@ -1,5 +1,5 @@
 // A later start of the program as the instance tests need it, in a process of its own:
-// tavimora_second_start <mutex name> <window title> <answer wait in ms>
+// second_start <mutex name> <window title> <answer wait in ms>
 // Ends with 0 after signalling the first instance, 2 when it found itself first, 1 on bad use.
 
 #include <cstdlib>
