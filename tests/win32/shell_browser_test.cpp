@@ -79,7 +79,6 @@ class ShellBrowserTest : public testing::Test {
   // What the stand-in browser was started with, once it has written it.
   std::string Recorded() {
     for (int i = 0; i < 3000 && !std::filesystem::exists(record_); ++i) Sleep(10);
-    Sleep(100);  // the stand-in writes and closes right after creating the file
     std::ifstream input(record_, std::ios::binary);
     std::stringstream text;
     text << input.rdbuf();
