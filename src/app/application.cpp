@@ -9,8 +9,12 @@ bool Application::Start() {
     guard_.SendShowPanel();
     return false;
   }
-  RunGuarded(platform_.errors, [this] { CreateWindows(); });
-  return true;
+  bool created = false;
+  RunGuarded(platform_.errors, [this, &created] {
+    CreateWindows();
+    created = true;
+  });
+  return created;
 }
 
 void Application::CreateWindows() {

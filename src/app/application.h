@@ -12,8 +12,10 @@ class Application {
  public:
   Application(Platform& platform, InstanceGuard& guard) : platform_(platform), guard_(guard) {}
 
-  // Runs everything up to the event loop. False in a second instance, which has asked the
-  // first to open its panel and must end now with status 0.
+  // Runs everything up to the event loop. False when the process must end now with status 0:
+  // in a second instance, which has asked the first to open its panel, and after an error
+  // that stopped the creation of the windows, once it has been shown (a process without
+  // windows would only hold the lock against the next start).
   bool Start();
 
   // Ending on the system's request: the captured ramp goes back, the process ends with 0.

@@ -1,6 +1,10 @@
 #include "app/application.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <utility>
 
 #include "filter/gamma_table.h"
 #include "platform/sim/sim_platform.h"
@@ -13,9 +17,13 @@ class FakeInstanceGuard : public InstanceGuard {
  public:
   bool TryBecomeFirst() override { return first; }
   void SendShowPanel() override { ++sent; }
-  void Listen(std::function<void()> on_show_panel) override { listener = on_show_panel; }
+  void Listen(std::function<void()> on_show_panel) override {
+    if (listen_fails) throw std::runtime_error("cannot listen for a second start");
+    listener = on_show_panel;
+  }
 
   bool first = true;
+  bool listen_fails = false;
   int sent = 0;
   std::function<void()> listener;
 };
@@ -44,6 +52,16 @@ TEST(Application, TheFirstStartShowsTheBallAndAnswersRequestsWithTheFullPanel) {
   guard.listener();
   EXPECT_EQ(application.Form1()->UiState, ui_state::kFullPanel);
   EXPECT_TRUE(application.Form1()->Layout2->Visible());
+}
+
+TEST(Application, AnErrorThatStopsTheCreationOfTheWindowsIsShownAndEndsTheProcess) {
+  sim::SimPlatform sim;
+  FakeInstanceGuard guard;
+  guard.listen_fails = true;
+  Application application(sim.platform, guard);
+  EXPECT_FALSE(application.Start()) << "no windowless process that holds the lock";
+  EXPECT_THAT(sim.errors.shown, testing::ElementsAre("cannot listen for a second start"));
+  EXPECT_EQ(sim.gamma.uploads.size(), 0u);
 }
 
 TEST(Application, RunsWithoutANotificationArea) {
