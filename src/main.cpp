@@ -48,9 +48,10 @@ int main(int argc, char** argv) {
                     errors, process,     http,     guids,     os_version, prompt, worker};
 
   Application application(platform, guard);
-  if (!application.Start()) return 0;
-  // Ending by the system's request restores the display, as the exit command does.
+  // Ending by the system's request restores the display, as the exit command does; from
+  // before the start on, since an error box of the start-up can wait for the user a long time.
   linux_platform::QuitSignalBridge quit_signals(qt::WatchReadable,
                                                 [&application] { application.Quit(); });
+  if (!application.Start()) return 0;
   return QApplication::exec();
 }

@@ -32,7 +32,7 @@ TForm1::TForm1(Platform& platform)
 TForm1::~TForm1() = default;
 
 std::function<void()> TForm1::Handler(void (TForm1::*handler)()) {
-  return [this, handler] { Guarded([=, this] { (this->*handler)(); }); };
+  return [this, handler] { RunEvent([=, this] { (this->*handler)(); }); };
 }
 
 void TForm1::CreateTimers() {
@@ -55,9 +55,9 @@ void TForm1::BindHandlers() {
   auto bind_mouse = [this](void (TForm1::*handler)()) {
     return [run = Handler(handler)](scene::MouseButton, float, float) { run(); };
   };
-  dxScene1->OnMouseMove = [this](float, float) { Guarded([this] { dxScene1MouseMove(); }); };
+  dxScene1->OnMouseMove = [this](float, float) { RunEvent([this] { dxScene1MouseMove(); }); };
   dxScene1->OnMouseUp = [this](scene::MouseButton button, float x, float y) {
-    Guarded([=, this] { dxScene1MouseUp(button, static_cast<int>(x), static_cast<int>(y)); });
+    RunEvent([=, this] { dxScene1MouseUp(button, static_cast<int>(x), static_cast<int>(y)); });
   };
   Image5->OnClick = bind(&TForm1::Image5Click);
   Image9->OnClick = bind(&TForm1::Image9Click);
@@ -75,13 +75,17 @@ void TForm1::BindHandlers() {
   vxswtchSwitch7->OnChecked = bind(&TForm1::vxswtchSwitch7Checked);
   if (TrayIcon1) {
     TrayIcon1->OnMouseDown = [this](scene::MouseButton button) {
-      Guarded([=, this] { TrayIcon1MouseDown(button); });
+      RunEvent([=, this] { TrayIcon1MouseDown(button); });
     };
   }
 }
 
 void TForm1::Guarded(const std::function<void()>& handler) {
   RunGuarded(platform_.errors, handler);
+}
+
+void TForm1::RunEvent(const std::function<void()>& handler) {
+  if (started_) Guarded(handler);
 }
 
 // --- Start-up ---
@@ -143,6 +147,7 @@ void TForm1::Show() {
     window_->Show();
   }
   window_->Raise();
+  started_ = true;
 }
 
 void TForm1::Hide() { window_->Hide(); }

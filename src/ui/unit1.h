@@ -34,7 +34,9 @@ class TForm1 : public TForm1Layout {
   Window& GetWindow() { return *window_; }
 
   // WM_SHOWPANEL, from a second start of the program.
-  void HandleShowPanelMessage() { Guarded([this] { ShowPanelRequest(); }); }
+  void HandleShowPanelMessage() {
+    RunEvent([this] { ShowPanelRequest(); });
+  }
 
   // --- Start-up ---
   void FormCreate();
@@ -117,6 +119,9 @@ class TForm1 : public TForm1Layout {
   // Runs an event handler; an error that escapes it is shown in a message box with its text
   // and the program goes on.
   void Guarded(const std::function<void()>& handler);
+  // An event of the windows, the timers, the tray icon or a second start: refused until the
+  // start-up is over, then run under the exception guard.
+  void RunEvent(const std::function<void()>& handler);
   void InitPanelState();
   void BindHandlers();
   // The event handler `handler`, run under the exception guard.
@@ -140,6 +145,11 @@ class TForm1 : public TForm1Layout {
   LaunchReports reports_;
   UpdateCheck update_check_;
   std::unique_ptr<Window> window_;
+  // The start-up ends when the first show has returned. Before that an error box of the
+  // start-up may run the event loop while it waits, and no event may run half-way into the
+  // unfinished start (a second FormShow, a fade-in step, a panel before the level display
+  // exists).
+  bool started_ = false;
 };
 
 }  // namespace tavimora

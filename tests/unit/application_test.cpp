@@ -64,6 +64,45 @@ TEST(Application, AnErrorThatStopsTheCreationOfTheWindowsIsShownAndEndsTheProces
   EXPECT_EQ(sim.gamma.uploads.size(), 0u);
 }
 
+// An error box of the start-up runs the event loop while it waits for the user: the timers
+// come due and a second start knocks. None of it may run into the unfinished start.
+TEST(Application, NothingRunsIntoTheStartWhileOneOfItsErrorBoxesWaits) {
+  struct Case {
+    const char* value;  // stored with the wrong type
+    std::size_t boxes;
+  };
+  // A wrong pos stops FormCreate and FormShow; a wrong autorun stops FormShow after the
+  // launch reports, while the fade-in is under way.
+  for (const Case c : {Case{"pos", 2}, Case{"autorun", 1}}) {
+    sim::SimPlatform sim;
+    sim.settings.keys[kConfigKey]["pos"] = {ValueType::Dword, 70, {}};
+    sim.settings.keys[kConfigKey][c.value] = {ValueType::String, 0, "70"};
+    FakeInstanceGuard guard;
+    std::vector<std::string> ran_meanwhile;
+    bool waiting = false;
+    sim.errors.while_shown = [&] {
+      if (std::exchange(waiting, true)) return;  // a box over a box: one loop is enough
+      const std::size_t lines = sim.debug.lines.size();
+      sim.clock.Advance(1000);
+      if (guard.listener) guard.listener();
+      ran_meanwhile.insert(ran_meanwhile.end(), sim.debug.lines.begin() + lines,
+                           sim.debug.lines.end());
+      EXPECT_FALSE(sim.windows.FindWindow("TavimoraForm")->visible) << c.value;
+      EXPECT_TRUE(sim.gamma.uploads.empty()) << c.value << ": the screen is not dimmed yet";
+      waiting = false;
+    };
+    Application application(sim.platform, guard);
+    ASSERT_TRUE(application.Start());
+    EXPECT_EQ(sim.errors.shown.size(), c.boxes) << c.value;
+    EXPECT_THAT(ran_meanwhile, testing::IsEmpty()) << c.value;
+    EXPECT_TRUE(application.Form1()->Visible());
+    EXPECT_EQ(application.Form1()->UiState, ui_state::kResting) << c.value << ": no panel opened meanwhile";
+    sim.errors.while_shown = nullptr;
+    sim.clock.Advance(2000);  // and once the start is over, the program runs
+    EXPECT_FALSE(application.Form1()->FilterOnTimer->Enabled()) << c.value;
+  }
+}
+
 TEST(Application, RunsWithoutANotificationArea) {
   sim::SimPlatform sim;
   sim.windows.tray_available = false;

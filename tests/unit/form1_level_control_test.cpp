@@ -40,6 +40,7 @@ TEST_F(Form1Test, FadeInReachesTheSavedLevelInItsSteps) {
     sim::SimPlatform platform;
     platform.settings.keys[kConfigKey]["pos"] = {ValueType::Dword, c.saved, {}};
     TForm1 f(platform.platform);
+    f.Show();  // the timers tick once the start-up is over
     int ticks = 0;
     while (f.FilterOnTimer->Enabled() && ticks < 200) {
       platform.clock.Advance(20);

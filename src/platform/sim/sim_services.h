@@ -18,8 +18,13 @@ namespace tavimora::sim {
 
 class SimErrorDisplay : public ErrorDisplay {
  public:
-  void ShowError(const std::string& text) override { shown.push_back(text); }
+  void ShowError(const std::string& text) override {
+    shown.push_back(text);
+    if (while_shown) while_shown();
+  }
   std::vector<std::string> shown;
+  // What happens while the box waits for the user: a real box runs the event loop.
+  std::function<void()> while_shown;
 };
 
 class SimProcess : public Process {
