@@ -12,8 +12,8 @@ enum class ValueType { Dword, String, ExpandString };
 
 const char* ValueTypeName(ValueType type);  // "REG_DWORD", "REG_SZ", "REG_EXPAND_SZ"
 
-// A settings access that failed: a value of the wrong type, or a write that did not reach
-// the store. It travels to the handler that started the access.
+// A settings access that failed: a value of the wrong type, a store that cannot be read or
+// written, or a write that did not reach the store.
 class RegistryError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -45,8 +45,9 @@ class SettingsKey {
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
-  // Opens the key, creating it and its parents when `create` is set; nullptr when the key
-  // cannot be opened.
+  // Opens the key, creating it and its parents when `create` is set; nullptr when the key does
+  // not exist and `create` is not set. A store that cannot be read or written fails with
+  // RegistryError, whose text says what failed and what to do about it.
   virtual std::unique_ptr<SettingsKey> OpenKey(const std::string& path, bool create) = 0;
 };
 

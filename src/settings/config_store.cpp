@@ -12,7 +12,7 @@ constexpr const char* kMissingText = "null";
 }  // namespace
 
 std::int32_t ConfigStore::ReadPos() {
-  const auto key = store_.OpenKey(kConfigKey, true);
+  const auto key = OpenConfigKey();
   if (!key) return kDefaultPos;
   if (key->ValueExists("pos")) return key->ReadInteger("pos");
   debug_.Write("LoadPercent pos not exist!!!");
@@ -20,7 +20,7 @@ std::int32_t ConfigStore::ReadPos() {
 }
 
 std::int32_t ConfigStore::ReadAutorun() {
-  const auto key = store_.OpenKey(kConfigKey, true);
+  const auto key = OpenConfigKey();
   if (!key) return kDefaultAutorun;
   if (key->ValueExists("autorun")) {
     const std::int32_t autorun = key->ReadInteger("autorun");
@@ -34,7 +34,7 @@ std::int32_t ConfigStore::ReadAutorun() {
 }
 
 std::optional<std::string> ConfigStore::ReadCurrentVersion() {
-  const auto key = store_.OpenKey(kConfigKey, true);
+  const auto key = OpenConfigKey();
   if (!key) return std::nullopt;
   if (key->ValueExists("currentversion")) {
     std::string version = key->ReadString("currentversion");
@@ -46,7 +46,7 @@ std::optional<std::string> ConfigStore::ReadCurrentVersion() {
 }
 
 std::optional<std::string> ConfigStore::ReadUid() {
-  const auto key = store_.OpenKey(kConfigKey, true);
+  const auto key = OpenConfigKey();
   if (!key) return std::nullopt;
   if (key->ValueExists("uid")) {
     std::string uid = key->ReadString("uid");
@@ -57,23 +57,64 @@ std::optional<std::string> ConfigStore::ReadUid() {
   return kMissingText;
 }
 
-void ConfigStore::WritePos(std::int32_t level) { Write("pos", level); }
-void ConfigStore::WriteAutorun(std::int32_t autorun) { Write("autorun", autorun); }
-void ConfigStore::WriteCurrentVersion(const std::string& version) {
-  Write("currentversion", version);
+bool ConfigStore::WritePos(std::int32_t level) {
+  return Write("pos", level);
 }
-void ConfigStore::WriteUid(const std::string& uid) { Write("uid", uid); }
+bool ConfigStore::WriteAutorun(std::int32_t autorun) {
+  return Write("autorun", autorun);
+}
+bool ConfigStore::WriteCurrentVersion(const std::string& version) {
+  return Write("currentversion", version);
+}
+bool ConfigStore::WriteUid(const std::string& uid) {
+  return Write("uid", uid);
+}
+
+std::unique_ptr<SettingsKey> ConfigStore::OpenConfigKey() {
+  try {
+    auto key = store_.OpenKey(kConfigKey, true);
+    // The store promised a reason for any failure; this one gave none.
+    if (!key) throw RegistryError(std::string("Could not open the settings key ") + kConfigKey);
+    return key;
+  } catch (const RegistryError& error) {
+    NoteFailure(error.what());
+    return nullptr;
+  }
+}
 
 template <typename Value>
-void ConfigStore::Write(const char* name, const Value& value) {
-  const auto key = store_.OpenKey(kConfigKey, true);
-  if (!key) return;  // a key that cannot be opened is skipped silently
+bool ConfigStore::Write(const char* name, const Value& value) {
+  const auto key = OpenConfigKey();
+  if (!key) return TellFailure();
   if (!key->ValueExists(name)) debug_.Write(std::string("created key ") + name + "!!!");
-  if constexpr (std::is_same_v<Value, std::string>) {
-    key->WriteString(name, value);
-  } else {
-    key->WriteInteger(name, value);
+  try {
+    if constexpr (std::is_same_v<Value, std::string>) {
+      key->WriteString(name, value);
+    } else {
+      key->WriteInteger(name, value);
+    }
+  } catch (const RegistryError& error) {
+    NoteFailure(error.what());
+    return TellFailure();
   }
+  failure_.clear();
+  failure_told_ = false;
+  return true;
+}
+
+// The same reason met again, by a reader of the fade-in every 20 ms for one, is not news.
+void ConfigStore::NoteFailure(const std::string& reason) {
+  if (reason == failure_) return;
+  failure_ = reason;
+  failure_told_ = false;
+  debug_.Write(reason);
+}
+
+// The user learns of the failure from the first write it stops; later ones go quietly.
+bool ConfigStore::TellFailure() {
+  if (failure_told_) return false;
+  failure_told_ = true;
+  throw RegistryError(failure_);
 }
 
 }  // namespace tavimora

@@ -18,27 +18,39 @@ inline constexpr const char* kConfigKey =
 // reads or writes one value and closes the key again. A value of the wrong type raises
 // RegistryError to the caller. The text readers give "null" for a missing value and nothing
 // when the key cannot be opened, so that no store is never taken for a stored text.
+//
+// A store that fails (it cannot be read or created, or a write does not reach it) is said
+// once: its reason is logged when first met, and raised as RegistryError by the first write it
+// stops, for the user to read. Readers go on as for a key that cannot be opened, and later
+// writers return false quietly, until a write succeeds again.
 class ConfigStore {
  public:
   ConfigStore(SettingsStore& store, DebugOutput& debug, RunEntry& run_entry)
       : store_(store), debug_(debug), run_entry_(run_entry) {}
 
+  // Writers return whether the value reached the store.
   std::int32_t ReadPos();
-  void WritePos(std::int32_t level);
+  bool WritePos(std::int32_t level);
   std::int32_t ReadAutorun();
-  void WriteAutorun(std::int32_t autorun);
+  bool WriteAutorun(std::int32_t autorun);
   std::optional<std::string> ReadCurrentVersion();
-  void WriteCurrentVersion(const std::string& version);
+  bool WriteCurrentVersion(const std::string& version);
   std::optional<std::string> ReadUid();
-  void WriteUid(const std::string& uid);
+  bool WriteUid(const std::string& uid);
 
  private:
+  // The key, or nullptr when the store failed.
+  std::unique_ptr<SettingsKey> OpenConfigKey();
   template <typename Value>
-  void Write(const char* name, const Value& value);
+  bool Write(const char* name, const Value& value);
+  void NoteFailure(const std::string& reason);
+  bool TellFailure();
 
   SettingsStore& store_;
   DebugOutput& debug_;
   RunEntry& run_entry_;
+  std::string failure_;  // the reason last met; empty since the last write that succeeded
+  bool failure_told_ = false;
 };
 
 }  // namespace tavimora

@@ -35,8 +35,7 @@ void TForm1::dxScene1MouseUp(scene::MouseButton, int x, int y) {
   debug_.Write(DebugFormat("Click(%d,%d) rect(%d,%d,%d,%d)", x, y, left, top, right, bottom));
   const std::int32_t level = DialToLevel(static_cast<std::int32_t>(TrackBar1->Value()));
   debug_.Write(DebugFormat("per:%d", level));
-  config_.WritePos(level);
-  debug_.Write(DebugFormat("SavePercent:%d", level));
+  if (config_.WritePos(level)) debug_.Write(DebugFormat("SavePercent:%d", level));
 }
 
 // --- The steppers ---

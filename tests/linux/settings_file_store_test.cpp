@@ -127,7 +127,7 @@ TEST_F(SettingsFileStoreTest, KeysExistOnlyOnceCreated) {
   ASSERT_TRUE(store.OpenKey(kConfigKey, true));
   EXPECT_TRUE(store.OpenKey(kConfigKey, false)) << "a read creates the key for good";
   EXPECT_TRUE(store.OpenKey("Software", false)) << "and its parents";
-  EXPECT_EQ(store.OpenKey("Software\\\\Broken", true), nullptr);
+  EXPECT_THROW(store.OpenKey("Software\\\\Broken", true), RegistryError);
 }
 
 TEST_F(SettingsFileStoreTest, NothingIsCachedBetweenOpens) {
@@ -261,22 +261,62 @@ TEST_F(SettingsFileStoreTest, WhatIsNoRegularFileIsMovedAsideWithoutWaitingForAW
   }
 }
 
-TEST_F(SettingsFileStoreTest, UnreachableFilesCloseTheKeyWithoutTouchingThem) {
-  // The settings file is a folder: it cannot be read, and must not be moved aside either.
-  fs::create_directories(File());
-  EXPECT_EQ(store.OpenKey(kConfigKey, true), nullptr);
-  EXPECT_THAT(FileNamesIn(Folder()), ElementsAre("settings"));
-  EXPECT_THAT(debug.lines, ElementsAre(HasSubstr("Could not read the settings from")));
-
-  // A folder that cannot be created (a file stands in its way, which stops root too).
-  WriteText(temp.Path() / "blocker", "");
-  sim::SimDebugOutput blocked_debug;
-  SettingsFileStore blocked{temp.Path() / "blocker" / "tavimora", blocked_debug};
-  ConfigStore blocked_config{blocked, blocked_debug, run_entry};
-  EXPECT_EQ(blocked_config.ReadPos(), 20);
-  blocked_config.WritePos(35);  // skipped quietly, as a key that cannot be opened
-  EXPECT_THAT(blocked_debug.lines, ElementsAre(HasSubstr("Could not create the settings folder"),
-                                               HasSubstr("Could not create the settings folder")));
+// A store that cannot be read or created says why, and what to do, each time it is opened:
+// the program decides how often the user hears of it.
+TEST_F(SettingsFileStoreTest, AStoreThatCannotBeReachedFailsWithItsReasonAndTouchesNothing) {
+  const bool root = ::getuid() == 0;  // permissions do not stop root
+  const struct {
+    const char* situation;
+    bool needs_permissions;
+    void (*make)(const fs::path& folder);
+    std::string reason;
+  } cases[] = {
+      {"a folder in place of the file", false,
+       [](const fs::path& folder) { fs::create_directories(folder / "settings"); },
+       " cannot be read: Is a directory. Tavimora keeps no settings until it can: make sure it "
+       "is a file that you may read and write."},
+      {"a file in place of the folder", false,
+       [](const fs::path& folder) { WriteText(folder, ""); },
+       "Could not create the settings folder"},
+      {"an unreadable file", true,
+       [](const fs::path& folder) {
+         fs::create_directories(folder);
+         WriteText(folder / "settings", "[A]\n");
+         fs::permissions(folder / "settings", fs::perms::none);
+       },
+       " cannot be read: Permission denied."},
+      {"a read-only folder without the file", true,
+       [](const fs::path& folder) {
+         fs::create_directories(folder);
+         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       ": Permission denied. Make sure the folder can be written to and try again."},
+  };
+  for (const auto& c : cases) {
+    if (c.needs_permissions && root) continue;
+    SCOPED_TRACE(c.situation);
+    const fs::path parent = temp.Path() / c.situation;
+    fs::create_directories(parent);
+    const fs::path folder = parent / "tavimora";
+    c.make(folder);
+    const auto before = FileNamesIn(parent);
+    sim::SimDebugOutput quiet;
+    SettingsFileStore unreachable{folder, quiet};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        unreachable.OpenKey(kConfigKey, true);
+        ADD_FAILURE() << "opened";
+      } catch (const RegistryError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(c.reason));
+      }
+    }
+    EXPECT_THAT(quiet.lines, IsEmpty()) << "the program logs it, once";
+    EXPECT_EQ(FileNamesIn(parent), before);
+    if (fs::is_directory(folder)) {
+      EXPECT_THAT(FileNamesIn(folder), testing::AnyOf(IsEmpty(), ElementsAre("settings")));
+    }
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+  }
 }
 
 TEST(SettingsFileStoreLocation, FollowsXdgConfigHome) {

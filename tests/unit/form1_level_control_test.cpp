@@ -121,6 +121,32 @@ TEST_F(Form1Test, AReleaseInsideTheDialRectangleOfTheOpenPanelSavesTheLevel) {
   EXPECT_TRUE(TakeLines().empty()) << "only the open full panel saves";
 }
 
+TEST_F(Form1Test, LevelsThatCannotBeSavedAreToldOnceAndNeverLoggedAsSaved) {
+  SavePos(20);
+  sim.settings.open_fails = true;
+  Start();
+  FinishFadeIn();
+  form->ShowPanelRequest();
+  form->TrackBar1->SetValue(60);
+  for (int release = 0; release < 3; ++release) {
+    form->dxScene1->MouseRelease(scene::MouseButton::Left, 200, 130);  // over the dial
+  }
+  SlideMiniPanelOut();
+  Press(*form->Image8);
+  Release(*form->Image8);
+
+  EXPECT_THAT(sim.errors.shown, ElementsAre(testing::HasSubstr("access is refused")));
+  const auto lines = TakeLines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.find("access is refused") != std::string::npos;
+                          }),
+            1)
+      << "once, not at every tick of the fade-in";
+  EXPECT_THAT(lines, testing::Contains(testing::StartsWith("per:"))) << "the dial was released";
+  EXPECT_THAT(lines, testing::Each(testing::Not(testing::StartsWith("SavePercent"))));
+}
+
 TEST_F(Form1Test, HoldingAStepperRepeatsEvery10MsAndItsReleaseSaves) {
   SavePos(20);
   Start();

@@ -31,11 +31,10 @@ TEST_F(SettingsTest, FirstStartCreatesTheKeyAndUsesTheDefaults) {
   EXPECT_EQ(config.ReadAutorun(), 1);
   EXPECT_EQ(config.ReadCurrentVersion(), "null");
   EXPECT_EQ(config.ReadUid(), "null");
-  EXPECT_THAT(TakeLines(), ElementsAre("LoadPercent pos not exist!!!",
-                                       "GetRegAutoRun autorun not exist!!!",
-                                       "/opt/tavimora/bin/tavimora", "ERROR_SUCCESS",
-                                       "GetRegVersion version not exist!!!",
-                                       "GetRegUid uid not exist!!!"));
+  EXPECT_THAT(TakeLines(),
+              ElementsAre("LoadPercent pos not exist!!!", "GetRegAutoRun autorun not exist!!!",
+                          "/opt/tavimora/bin/tavimora", "ERROR_SUCCESS",
+                          "GetRegVersion version not exist!!!", "GetRegUid uid not exist!!!"));
   EXPECT_EQ(autostart.entry, "/opt/tavimora/bin/tavimora");
   EXPECT_EQ(Config().count("autorun"), 0u) << "reading the default stores nothing";
   EXPECT_EQ(store.open_keys, 0);
@@ -85,21 +84,54 @@ TEST_F(SettingsTest, AValueOfTheWrongTypeRaisesAnErrorNamingItAndClosesTheKey) {
   EXPECT_THROW(config.ReadUid(), RegistryError);
 }
 
-TEST_F(SettingsTest, AKeyThatCannotBeOpenedGivesDefaultsSilently) {
+TEST_F(SettingsTest, AStoreThatCannotBeOpenedGivesTheDefaults) {
   store.open_fails = true;
   EXPECT_EQ(config.ReadPos(), 20);
   EXPECT_EQ(config.ReadAutorun(), 1);
   EXPECT_EQ(config.ReadCurrentVersion(), std::nullopt) << "no text at all, not null";
   EXPECT_EQ(config.ReadUid(), std::nullopt);
-  config.WritePos(50);
-  EXPECT_THAT(TakeLines(), IsEmpty());
   EXPECT_FALSE(autostart.entry);
+  EXPECT_EQ(store.open_keys, 0);
 }
 
-TEST_F(SettingsTest, AFailedWriteRaisesAnError) {
-  store.write_fails = true;
-  EXPECT_THROW(config.WritePos(10), RegistryError);
-  EXPECT_EQ(store.open_keys, 0);
+// Whatever stops the store, the user hears of it once: at the first write it stops. The log
+// has it once however often it is met, until a write succeeds again.
+TEST_F(SettingsTest, AFailingStoreIsLoggedOnceAndRaisedByTheFirstWriteItStops) {
+  const struct {
+    const char* failure;
+    bool sim::SimSettingsStore::*fails;
+    const char* reason;
+  } cases[] = {
+      {"key refused", &sim::SimSettingsStore::open_fails, "access is refused"},
+      {"write refused", &sim::SimSettingsStore::write_fails, "Failed to set data for 'pos'."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failure);
+    sim::SimSettingsStore failing;
+    sim::SimDebugOutput failing_debug;
+    ConfigStore failing_config{failing, failing_debug, run_entry};
+    failing.keys[kConfigKey]["pos"] = {ValueType::Dword, 20, {}};
+    failing.*c.fails = true;
+
+    failing_config.ReadPos();
+    try {
+      failing_config.WritePos(80);
+      ADD_FAILURE() << "the lost level went unsaid";
+    } catch (const RegistryError& error) {
+      EXPECT_THAT(error.what(), testing::HasSubstr(c.reason));
+    }
+    failing_config.ReadPos();
+    EXPECT_FALSE(failing_config.WritePos(81)) << "said once is enough";
+    EXPECT_FALSE(failing_config.WritePos(82));
+    EXPECT_EQ(failing.keys[kConfigKey]["pos"].integer, 20);
+    EXPECT_THAT(failing_debug.lines, ElementsAre(testing::HasSubstr(c.reason)));
+
+    failing.*c.fails = false;
+    EXPECT_TRUE(failing_config.WritePos(83));
+    failing.*c.fails = true;
+    EXPECT_THROW(failing_config.WritePos(84), RegistryError) << "failing again is news";
+    EXPECT_EQ(failing.open_keys, 0);
+  }
 }
 
 TEST_F(SettingsTest, RunEntryAddsAndRemovesAndIsQuietWhenItCannotWrite) {

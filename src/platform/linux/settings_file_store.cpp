@@ -110,27 +110,20 @@ SettingsFileStore::SettingsFileStore(fs::path folder, DebugOutput& debug)
     : folder_(std::move(folder)), file_(folder_ / "settings"), debug_(debug) {}
 
 std::unique_ptr<SettingsKey> SettingsFileStore::OpenKey(const std::string& path, bool create) {
-  if (!IsValidKeyPath(path)) return nullptr;
+  if (!IsValidKeyPath(path)) throw RegistryError("'" + path + "' is not a settings key path.");
   if (create) {
     if (const std::error_code error = MakePrivateFolders(folder_)) {
-      debug_.Write("Could not create the settings folder " + folder_.string() + ": " +
-                   error.message());
-      return nullptr;
+      throw RegistryError("Could not create the settings folder " + folder_.string() + ": " +
+                          error.message() + ". " + std::string(AdviceFor(error)));
     }
   }
-  std::optional<SettingsDocument> document = Load();
-  if (!document) return nullptr;
-  if (document->count(path) == 0) {
+  SettingsDocument document = Load();
+  if (document.count(path) == 0) {
     if (!create) return nullptr;
-    for (const std::string& key : KeyAndParents(path)) (*document)[key];
-    try {
-      Save(*document);
-    } catch (const RegistryError& error) {
-      debug_.Write(error.what());
-      return nullptr;
-    }
+    for (const std::string& key : KeyAndParents(path)) document[key];
+    Save(document);
   }
-  return std::make_unique<SettingsFileKey>(*this, std::move(*document), path);
+  return std::make_unique<SettingsFileKey>(*this, std::move(document), path);
 }
 
 void SettingsFileStore::Save(const SettingsDocument& document) {
@@ -141,39 +134,36 @@ void SettingsFileStore::Save(const SettingsDocument& document) {
   }
 }
 
-std::optional<SettingsDocument> SettingsFileStore::Load() {
+SettingsDocument SettingsFileStore::Load() {
   std::string text;
   const std::error_code error = ReadWholeFile(file_, kMaxSettingsSize, text);
-  if (error == std::errc::no_such_file_or_directory) return SettingsDocument{};
-  if (const char* reason = NotOursReason(error)) {
-    if (!MoveAside(reason)) return std::nullopt;
-    return SettingsDocument{};
-  }
+  if (error == std::errc::no_such_file_or_directory) return {};
+  if (const char* reason = NotOursReason(error)) return MoveAside(reason);
   if (error) {
-    debug_.Write("Could not read the settings from " + file_.string() + ": " + error.message() +
-                 ". Make sure the file can be read.");
-    return std::nullopt;
+    // Never written over: what it holds is unknown, and may be the user's.
+    throw RegistryError("The settings file " + file_.string() +
+                        " cannot be read: " + error.message() +
+                        ". Tavimora keeps no settings until it can: make sure it is a file "
+                        "that you may read and write.");
   }
   try {
     return ParseSettings(text);
   } catch (const SettingsParseError& parse_error) {
-    if (!MoveAside(parse_error.what())) return std::nullopt;
-    return SettingsDocument{};
+    return MoveAside(parse_error.what());
   }
 }
 
-bool SettingsFileStore::MoveAside(const std::string& reason) {
+SettingsDocument SettingsFileStore::MoveAside(const std::string& reason) {
   const fs::path aside = FreeAsideName(file_);
   if (::rename(file_.c_str(), aside.c_str()) != 0) {
-    debug_.Write("The settings file " + file_.string() + " cannot be read (" + reason +
-                 ") and could not be moved aside: " + std::strerror(errno) +
-                 ". The settings stay unchanged until the file is mended or removed.");
-    return false;
+    throw RegistryError("The settings file " + file_.string() + " cannot be read (" + reason +
+                        ") and could not be moved aside: " + std::strerror(errno) +
+                        ". Tavimora keeps no settings until the file is mended or removed.");
   }
   debug_.Write("The settings file " + file_.string() + " cannot be read (" + reason +
                "); it was moved to " + aside.string() +
                " and Tavimora starts with its default settings.");
-  return true;
+  return {};
 }
 
 }  // namespace tavimora::linux_platform

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/debug_output.h"
@@ -14,7 +13,8 @@ namespace tavimora::linux_platform {
 // The settings store as one text file, <folder>/settings (folder 0700, file 0600). Nothing is
 // cached: every OpenKey reads the file, the key holds what it read, and every write replaces
 // the whole file atomically. A file that cannot be parsed is moved aside, never overwritten,
-// and the store goes on as on a new installation.
+// and the store goes on as on a new installation; a file that cannot be read at all is left
+// alone, and every OpenKey fails with the reason.
 class SettingsFileStore : public SettingsStore {
  public:
   // The folder $XDG_CONFIG_HOME/tavimora.
@@ -29,8 +29,10 @@ class SettingsFileStore : public SettingsStore {
   void Save(const SettingsDocument& document);
 
  private:
-  std::optional<SettingsDocument> Load();
-  bool MoveAside(const std::string& reason);
+  // What the file holds; a file that is not a settings file is moved aside and reads as empty.
+  SettingsDocument Load();
+  // Moves the file aside and gives the empty document that takes its place.
+  SettingsDocument MoveAside(const std::string& reason);
 
   std::filesystem::path folder_;
   std::filesystem::path file_;

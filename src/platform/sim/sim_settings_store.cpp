@@ -55,7 +55,7 @@ class SimKey : public SettingsKey {
 }  // namespace
 
 std::unique_ptr<SettingsKey> SimSettingsStore::OpenKey(const std::string& path, bool create) {
-  if (open_fails) return nullptr;
+  if (open_fails) throw RegistryError("Could not open the key " + path + ": access is refused.");
   auto it = keys.find(path);
   if (it == keys.end()) {
     if (!create) return nullptr;
