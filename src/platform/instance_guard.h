@@ -20,8 +20,9 @@ class InstanceGuard {
   virtual ~InstanceGuard() = default;
 
   // True when no other instance of this user holds the lock; this one holds it from now on.
-  // When the lock cannot be taken at all the answer is true too: better two instances than
-  // none.
+  // Never two instances: a second one would capture the dimmed display as its own and dim it
+  // further. So when the lock cannot be taken at all, the answer is false too, and the guard
+  // says why.
   virtual bool TryBecomeFirst() = 0;
 
   // Second instance: asks the first to open its full panel and returns once the first has

@@ -30,11 +30,25 @@ class InstanceGuardTest : public ::testing::Test {
       std::chrono::milliseconds answer_wait = LocalInstanceGuard::kDefaultAnswerWait,
       const InstanceIdentity& identity = kInstanceIdentity) {
     return std::make_unique<LocalInstanceGuard>(
-        InstanceFolder(), identity, answer_wait,
+        std::vector{InstanceFolder(), Fallback()}, identity, answer_wait,
         [this](const std::string& message) { warnings_.push_back(message); }, loop_.Watcher());
+  }
+  std::filesystem::path Primary() const { return runtime_.Path() / "tavimora"; }
+  std::filesystem::path Fallback() const { return cache_.Path() / "tavimora"; }
+
+  // Sends the request from a thread of its own while this thread runs the event loop.
+  void SendShowPanelFrom(LocalInstanceGuard& guard) {
+    std::atomic<bool> returned = false;
+    std::thread sender([&] {
+      guard.SendShowPanel();
+      returned = true;
+    });
+    loop_.RunUntil([&] { return returned.load(); });
+    sender.join();
   }
 
   TempFolder runtime_;
+  TempFolder cache_;
   ScopedEnv runtime_env_{"XDG_RUNTIME_DIR", runtime_.Path().string()};
   PollLoop loop_;
   std::vector<std::string> warnings_;
@@ -175,35 +189,76 @@ TEST_F(InstanceGuardTest, SocketLeftByACrashIsRemovedByTheNextFirst) {
   EXPECT_FALSE(std::filesystem::exists(guard->Paths().socket));
 }
 
-TEST_F(InstanceGuardTest, AnUnsafeFolderStartsTheProgramAnywayWithAWarning) {
-  const auto folder = runtime_.Path() / "tavimora";
+TEST_F(InstanceGuardTest, AnUnusableFolderGivesWayToTheFallbackAndStillOnlyOneRuns) {
   const auto elsewhere = runtime_.Path() / "elsewhere";
   struct Case {
     const char* name;
-    std::function<void()> make_folder;
+    bool needs_permissions;
+    std::function<void()> spoil;
   };
   const Case cases[] = {
-      {"a file", [&] { testing_support::WriteText(folder, ""); }},
-      {"a symlink",
+      {"a file", false, [&] { testing_support::WriteText(Primary(), ""); }},
+      {"a symlink", false,
        [&] {
          std::filesystem::create_directory(elsewhere);
          std::filesystem::permissions(elsewhere, std::filesystem::perms::owner_all);
-         std::filesystem::create_directory_symlink(elsewhere, folder);
+         std::filesystem::create_directory_symlink(elsewhere, Primary());
        }},
+      {"a read-only runtime folder", true,
+       [&] { std::filesystem::permissions(runtime_.Path(), std::filesystem::perms(0500)); }},
   };
   for (const auto& c : cases) {
+    if (c.needs_permissions && ::getuid() == 0) continue;  // permissions do not stop root
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(folder);
+    std::filesystem::permissions(runtime_.Path(), std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(Primary());
     std::filesystem::remove_all(elsewhere);
     warnings_.clear();
-    c.make_folder();
+    panel_requests_ = 0;
+    c.spoil();
 
-    EXPECT_TRUE(MakeGuard()->TryBecomeFirst());
+    auto first = MakeGuard();
+    ASSERT_TRUE(first->TryBecomeFirst());
+    first->Listen(count_request_);
+    EXPECT_EQ(first->Paths().socket.parent_path(), Fallback());
     ASSERT_EQ(warnings_.size(), 1u);
-    EXPECT_NE(warnings_[0].find(folder.string()), std::string::npos) << warnings_[0];
+    EXPECT_NE(warnings_[0].find(Primary().string()), std::string::npos) << warnings_[0];
     EXPECT_FALSE(std::filesystem::exists(elsewhere / "{3221377921-9F67-42e7-BE3F-73F10788a5}.lock"))
         << "the lock went through the symlink";
+
+    auto second = MakeGuard();
+    EXPECT_FALSE(second->TryBecomeFirst()) << "two copies would dim the screen twice";
+    SendShowPanelFrom(*second);
+    EXPECT_EQ(panel_requests_, 1);
   }
+  std::filesystem::permissions(runtime_.Path(), std::filesystem::perms::owner_all);
+}
+
+TEST_F(InstanceGuardTest, AFolderMendedAfterTheFirstFellBackStillLeadsToTheFirst) {
+  testing_support::WriteText(Primary(), "");
+  auto first = MakeGuard();
+  ASSERT_TRUE(first->TryBecomeFirst());
+  first->Listen(count_request_);
+
+  std::filesystem::remove(Primary());
+  auto second = MakeGuard();
+  EXPECT_FALSE(second->TryBecomeFirst());
+  SendShowPanelFrom(*second);
+  EXPECT_EQ(panel_requests_, 1);
+
+  first.reset();
+  EXPECT_TRUE(MakeGuard()->TryBecomeFirst()) << "the mended folder serves once the first ends";
+}
+
+TEST_F(InstanceGuardTest, WithoutAnyUsableFolderTheStartEndsAndSaysWhy) {
+  testing_support::WriteText(Primary(), "");
+  testing_support::WriteText(Fallback(), "");
+  auto guard = MakeGuard();
+  EXPECT_FALSE(guard->TryBecomeFirst());
+  guard->SendShowPanel();  // nobody listens: returns at once
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("this copy ends"), std::string::npos) << warnings_[0];
+  EXPECT_NE(warnings_[0].find(Fallback().string()), std::string::npos) << warnings_[0];
 }
 
 }  // namespace

@@ -13,6 +13,10 @@ std::filesystem::path InstanceFolder() {
   return std::filesystem::path("/tmp") / ("tavimora-" + std::to_string(getuid()));
 }
 
+std::filesystem::path FallbackInstanceFolder() {
+  return CacheHome() / "tavimora";
+}
+
 InstancePaths InstancePathsIn(const std::filesystem::path& folder, std::string_view name) {
   const std::string base(name);
   return {folder / (base + ".lock"), folder / (base + ".socket")};

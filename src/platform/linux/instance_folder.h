@@ -9,6 +9,10 @@ namespace tavimora::linux_platform {
 // or /tmp/tavimora-<uid> when there is no runtime folder. The folder is not created here.
 std::filesystem::path InstanceFolder();
 
+// Where the lock and the socket go when InstanceFolder() cannot be used: $XDG_CACHE_HOME/
+// tavimora, which only this user can reach whatever happens in /tmp or the runtime folder.
+std::filesystem::path FallbackInstanceFolder();
+
 struct InstancePaths {
   std::filesystem::path lock_file;
   std::filesystem::path socket;

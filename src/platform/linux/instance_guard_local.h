@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/instance_guard.h"
 #include "platform/linux/instance_folder.h"
@@ -18,7 +19,9 @@ class InstanceRequestListener;
 
 // The instance guard of one user on this machine: a file lock in the user's private runtime
 // folder marks the first instance, and a local socket beside it carries the show-panel
-// request from a later start. TryBecomeFirst and SendShowPanel need no event loop; Listen
+// request from a later start. A folder that cannot be used (a symlink, another user's, not
+// writable) gives way to the next one; when none can be used, the start ends rather than run
+// unchecked beside another copy. TryBecomeFirst and SendShowPanel need no event loop; Listen
 // needs the one `watch` serves, and its handler runs from there.
 class LocalInstanceGuard : public InstanceGuard {
  public:
@@ -27,9 +30,11 @@ class LocalInstanceGuard : public InstanceGuard {
 
   using Warn = std::function<void(const std::string& message)>;
 
-  // The folder of InstanceFolder(), warnings to stderr.
+  // InstanceFolder(), then FallbackInstanceFolder(); warnings to stderr.
   LocalInstanceGuard(const InstanceIdentity& identity, WatchReadable watch);
-  LocalInstanceGuard(std::filesystem::path folder, const InstanceIdentity& identity,
+  // `folders` in the order of preference; the lock of a later one is looked at even while an
+  // earlier one works, since another copy may have fallen back to it.
+  LocalInstanceGuard(std::vector<std::filesystem::path> folders, const InstanceIdentity& identity,
                      std::chrono::milliseconds answer_wait, Warn warn, WatchReadable watch);
   ~LocalInstanceGuard() override;
 
@@ -37,16 +42,27 @@ class LocalInstanceGuard : public InstanceGuard {
   void SendShowPanel() override;
   void Listen(std::function<void()> on_show_panel) override;
 
-  const InstancePaths& Paths() const { return paths_; }
+  // The lock and the socket of the first instance once TryBecomeFirst has found it, those of
+  // the preferred folder before.
+  const InstancePaths& Paths() const { return (chosen_ ? *chosen_ : places_.front()).paths; }
 
  private:
-  std::filesystem::path folder_;
-  InstancePaths paths_;
+  struct Place {
+    std::filesystem::path folder;
+    InstancePaths paths;
+    InstanceLock lock;
+  };
+
+  std::error_code TakeLockIn(Place& place);
+  bool HeldElsewhereAfter(const Place& chosen);
+  void ReleaseAll();
+
+  std::vector<Place> places_;
+  Place* chosen_ = nullptr;  // where this instance holds the lock, or the first one does
   std::uint32_t show_panel_message_;
   std::chrono::milliseconds answer_wait_;
   Warn warn_;
   WatchReadable watch_;
-  InstanceLock lock_;
   bool first_ = false;
   std::unique_ptr<InstanceRequestListener> listener_;
 };

@@ -7,10 +7,12 @@
 
 namespace tavimora::linux_platform {
 
-InstanceLock::Outcome InstanceLock::TryAcquire(const std::filesystem::path& file) {
+InstanceLock::Outcome InstanceLock::TryAcquire(const std::filesystem::path& file, bool create) {
   fd_.Reset();
   error_.clear();
-  UniqueFd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  // Without blocking: a pipe put in the lock's place must not stop the start.
+  const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0);
+  UniqueFd fd(::open(file.c_str(), flags, 0600));
   if (!fd) {
     error_ = {errno, std::generic_category()};
     return Outcome::kFailed;

@@ -16,8 +16,11 @@ class InstanceLock {
 
   // Creates the file (0600) when missing and tries to lock it without waiting. The lock
   // belongs to this object's own open file, so a second object conflicts with the first even
-  // in the same process.
-  Outcome TryAcquire(const std::filesystem::path& file);
+  // in the same process. With `create` unset a missing file is a failure (ENOENT).
+  Outcome TryAcquire(const std::filesystem::path& file, bool create = true);
+
+  // Lets go of the lock, if it is held.
+  void Release() { fd_.Reset(); }
 
   // Why the last TryAcquire failed.
   std::error_code Error() const { return error_; }

@@ -25,7 +25,9 @@ fs::path HomeFolder() {
   return "/";
 }
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
+std::error_code LastError() {
+  return {errno, std::generic_category()};
+}
 
 }  // namespace
 
@@ -34,7 +36,14 @@ fs::path ConfigHome() {
   return HomeFolder() / ".config";
 }
 
-std::optional<fs::path> RuntimeDir() { return AbsoluteFromEnvironment("XDG_RUNTIME_DIR"); }
+fs::path CacheHome() {
+  if (auto cache = AbsoluteFromEnvironment("XDG_CACHE_HOME")) return *cache;
+  return HomeFolder() / ".cache";
+}
+
+std::optional<fs::path> RuntimeDir() {
+  return AbsoluteFromEnvironment("XDG_RUNTIME_DIR");
+}
 
 std::error_code MakePrivateFolders(const fs::path& folder) {
   fs::path partial;

@@ -9,6 +9,9 @@ namespace tavimora::linux_platform {
 // $XDG_CONFIG_HOME, or ~/.config when it is unset or not absolute.
 std::filesystem::path ConfigHome();
 
+// $XDG_CACHE_HOME, or ~/.cache when it is unset or not absolute.
+std::filesystem::path CacheHome();
+
 // $XDG_RUNTIME_DIR when it is set and absolute, otherwise nothing.
 std::optional<std::filesystem::path> RuntimeDir();
 

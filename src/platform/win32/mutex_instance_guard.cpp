@@ -26,13 +26,16 @@ bool MutexInstanceGuard::TryBecomeFirst() {
   // Not owned, never waited on: its existence alone is the mark. No namespace prefix, so it
   // lives in this logon session's namespace.
   mutex_ = CreateMutexW(nullptr, FALSE, Utf8ToWide(mutex_name_).c_str());
-  const bool existed = mutex_ != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
-  if (existed) {
+  if (mutex_ == nullptr) {
+    // Unchecked, this copy could run beside another one and dim the screen twice.
+    OutputDebugStringA("Could not create the single-instance mutex, so this copy ends.");
+    return false;
+  }
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
     CloseHandle(mutex_);
     mutex_ = nullptr;
     return false;
   }
-  // A mutex that cannot be made at all lets this start go on: better two instances than none.
   first_ = true;
   return true;
 }
