@@ -9,6 +9,10 @@ namespace tavimora::qt {
 
 namespace {
 
+// Long enough for a busy window manager to answer, short enough that a refused request
+// closes the panel soon after.
+constexpr int kActivationAnswerTime = 500;  // milliseconds
+
 Qt::WindowFlags FlagsFor(const WindowOptions& options) {
   // A tool window has no taskbar entry.
   Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
@@ -31,6 +35,10 @@ QtWindow::QtWindow(scene::Scene& scene, const WindowOptions& options,
       width_(options.width),
       height_(options.height) {
   widget_->setWindowTitle(QString::fromStdString(options.title));
+  // Appearing is no reason to take the keyboard from the user's window: the ball comes back
+  // after every full-screen program and at every start. Only a click on the window and the
+  // opening of the full panel (BringToForeground) bring it forward.
+  widget_->setAttribute(Qt::WA_ShowWithoutActivating);
   // A position set before the first show is taken as given, not placed by the window manager.
   PlaceOnDesktop();
   widget_->move_by = [this](QPoint delta) {
@@ -74,11 +82,19 @@ void QtWindow::Raise() {
 void QtWindow::BringToForeground() {
   widget_->raise();
   widget_->activateWindow();
-  if (desktop_ && widget_->isVisible()) desktop_->RequestActivation(widget_->winId());
+  if (desktop_ && widget_->isVisible()) {
+    active_at_request_ = desktop_->ActiveWindow();
+    desktop_->RequestActivation(widget_->winId());
+    activation_pending_.setRemainingTime(kActivationAnswerTime);
+  }
 }
 
 bool QtWindow::IsForeground() const {
-  if (desktop_) return widget_->isVisible() && desktop_->IsActive(widget_->winId());
+  if (desktop_) {
+    if (!widget_->isVisible()) return false;
+    if (desktop_->IsActive(widget_->winId())) return true;
+    return !activation_pending_.hasExpired() && desktop_->ActiveWindow() == active_at_request_;
+  }
   return widget_->isActiveWindow();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <memory>
 
 #include "platform/qt/scene_widget.h"
@@ -44,6 +45,13 @@ class QtWindow : public Window {
   // instead of its left half.
   QPoint position_;
   int width_, height_;
+  // A window manager hands the focus over some time after it is asked, while the program
+  // checks the foreground every 20 ms and would close the panel it has just opened. Until the
+  // window manager has answered (the active window is no longer the one of the request), or
+  // until the wait runs out, the window counts as in front, as a system that activates at
+  // once has it.
+  unsigned long active_at_request_ = 0;
+  QDeadlineTimer activation_pending_;
 };
 
 }  // namespace tavimora::qt
