@@ -14,7 +14,7 @@
 int main() {
   using namespace tavimora;
   sim::SimDebugOutput debug;
-  win32::RegistrySettingsStore store(debug);
+  win32::RegistrySettingsStore store;
   win32::RunKeyAutostart autostart(debug);
   RunEntry run_entry(autostart, debug);
   ConfigStore config(store, debug, run_entry);

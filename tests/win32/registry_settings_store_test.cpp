@@ -34,7 +34,7 @@ class RegistrySettingsStoreTest : public ::testing::Test {
   }
 
   sim::SimDebugOutput debug;
-  RegistrySettingsStore store{debug};
+  RegistrySettingsStore store;
   // Not reached: every test stores autorun before reading it.
   RunKeyAutostart autostart{debug};
   RunEntry run_entry{autostart, debug};
@@ -61,7 +61,7 @@ TEST_F(RegistrySettingsStoreTest, EveryValueIsStoredUnderTheProgramsKeyWithItsTy
   EXPECT_EQ(ReadRaw(kConfigPath, L"uid").data, TextData(L"4F1C0D2E-AAAA-BBBB-CCCC-0123456789AB"));
 
   sim::SimDebugOutput later_debug;
-  RegistrySettingsStore later{later_debug};
+  RegistrySettingsStore later;
   ConfigStore later_config{later, later_debug, run_entry};
   EXPECT_EQ(later_config.ReadPos(), 35);
   EXPECT_EQ(later_config.ReadAutorun(), 0);
@@ -165,6 +165,22 @@ TEST_F(RegistrySettingsStoreTest, AKeyIsCreatedOnlyWhenAsked) {
   ASSERT_TRUE(store.OpenKey(kConfigKey, true));
   EXPECT_TRUE(KeyExists(kConfigPath));
   EXPECT_TRUE(store.OpenKey(kConfigKey, false));
+}
+
+TEST_F(RegistrySettingsStoreTest, AKeyThatCannotBeCreatedFailsWithTheReason) {
+  // The registry takes no key name longer than 255 characters.
+  const std::string too_long = "Software\\Tavimora tests\\" + std::string(300, 'x');
+  try {
+    store.OpenKey(too_long, true);
+    ADD_FAILURE() << "a key name of 300 characters was created";
+  } catch (const RegistryError& error) {
+    EXPECT_THAT(error.what(), ::testing::StartsWith("Could not open the settings key "
+                                                    "HKEY_CURRENT_USER\\" +
+                                                    too_long + ": "));
+    EXPECT_THAT(error.what(), ::testing::EndsWith("make sure your account may read and change "
+                                                  "this key."));
+  }
+  DeleteKeyTree(L"Software\\Tavimora tests");  // a parent made on the way
 }
 
 }  // namespace

@@ -135,12 +135,12 @@ std::unique_ptr<SettingsKey> RegistrySettingsStore::OpenKey(const std::string& p
           ? RegCreateKeyExW(HKEY_CURRENT_USER, wide_path.c_str(), 0, nullptr,
                             REG_OPTION_NON_VOLATILE, kValueAccess, nullptr, key.Receive(), nullptr)
           : RegOpenKeyExW(HKEY_CURRENT_USER, wide_path.c_str(), 0, kValueAccess, key.Receive());
+  if (status == ERROR_FILE_NOT_FOUND && !create) return nullptr;
   if (status != ERROR_SUCCESS) {
-    if (create || status != ERROR_FILE_NOT_FOUND) {
-      debug_.Write("Could not open the settings key " + CurrentUserKeyName(path) + ": " +
-                   SystemErrorText(static_cast<unsigned long>(status)));
-    }
-    return nullptr;
+    throw RegistryError("Could not open the settings key " + CurrentUserKeyName(path) + ": " +
+                        SystemErrorText(static_cast<unsigned long>(status)) +
+                        ". Tavimora keeps no settings until it can: make sure your account may "
+                        "read and change this key.");
   }
   return std::make_unique<RegistrySettingsKey>(std::move(key), CurrentUserKeyName(path));
 }
