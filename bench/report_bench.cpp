@@ -1,5 +1,7 @@
-// The start-up delay that the launch reports add to a show of the main window, with the
-// real HTTP client and the real time limits. After the first start a show sends one report.
+// The launch reports of one show of the main window. The show itself reads the settings and
+// hands the requests to a worker thread; the requests, measured here with the real HTTP
+// client and time limits on a worker that runs them at once, keep only that thread busy.
+// After the first start a show sends one report.
 
 #include <benchmark/benchmark.h>
 
@@ -20,13 +22,29 @@ void ReportLaunchTo(benchmark::State& state, const std::string& base) {
   ConfigStore config{sim.settings, sim.debug, run_entry};
   linux_platform::HttplibClient http;
   linux_platform::UuidGuidSource guids;
-  LaunchReports reports(config, sim.debug, http, guids, sim.os_version, base);
+  LaunchReports reports(config, sim.debug, http, guids, sim.os_version, sim.worker, base);
   reports.ReportLaunch();  // the first start, with its extra report, is not measured
   for (auto _ : state) {
     reports.ReportLaunch();
     sim.debug.lines.clear();
   }
 }
+
+// What the show's own thread spends: settings, identifier, address and the hand-over.
+void BM_ReportLaunchOnTheShowsThread(benchmark::State& state) {
+  sim::SimPlatform sim;
+  RunEntry run_entry{sim.autostart, sim.debug};
+  ConfigStore config{sim.settings, sim.debug, run_entry};
+  LaunchReports reports(config, sim.debug, sim.http, sim.guids, sim.os_version, sim.worker,
+                        "http://reports.test");
+  reports.ReportLaunch();
+  for (auto _ : state) {
+    reports.ReportLaunch();
+    sim.debug.lines.clear();
+    sim.http.requests.clear();
+  }
+}
+BENCHMARK(BM_ReportLaunchOnTheShowsThread);
 
 void BM_ReportLaunchReachable(benchmark::State& state) {
   testing_servers::LocalHttpServer server([](httplib::Server& routes) {

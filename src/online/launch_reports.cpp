@@ -16,13 +16,14 @@ constexpr const char* kMissingText = "null";  // what the settings store reads f
 }  // namespace
 
 LaunchReports::LaunchReports(ConfigStore& config, DebugOutput& debug, HttpClient& http,
-                             GuidSource& guids, OsVersion& os_version, std::string base_address,
-                             HttpLimits limits)
+                             GuidSource& guids, OsVersion& os_version, Worker& worker,
+                             std::string base_address, HttpLimits limits)
     : config_(config),
       debug_(debug),
       http_(http),
       os_version_(os_version),
       guid_text_(guids),
+      sender_(worker),
       base_address_(std::move(base_address)),
       limits_(limits) {}
 
@@ -49,13 +50,17 @@ void LaunchReports::ReportEvent(const std::string& event) {
   const std::string uid = GetOrCreateUid();
   const char* os = OsName();
   if (base_address_.empty()) return;
-  const std::string url = ReportUrl(event, uid, os);
-  debug_.Write("url:" + url);
-  try {
-    if (const auto body = http_.Get(url, limits_)) debug_.Write("response:" + LoggableText(*body));
-  } catch (const std::exception&) {
-    // A report that fails is lost; the start-up goes on.
-  }
+  // The job holds only what lives as long as the process, never this object.
+  sender_.Start(
+      [&http = http_, &debug = debug_, url = ReportUrl(event, uid, os), limits = limits_] {
+        debug.Write("url:" + url);
+        try {
+          if (const auto body = http.Get(url, limits))
+            debug.Write("response:" + LoggableText(*body));
+        } catch (const std::exception&) {
+          // A report that fails is lost; the reports behind it go on.
+        }
+      });
 }
 
 std::string LaunchReports::ReportUrl(const std::string& event, const std::string& uid,

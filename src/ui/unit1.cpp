@@ -14,9 +14,9 @@ TForm1::TForm1(Platform& platform)
       run_entry_(platform.autostart, platform.debug),
       config_(platform.settings, platform.debug, run_entry_),
       reports_(config_, platform.debug, platform.http, platform.guids, platform.os_version,
-               ReportServerAddress()),
-      update_check_(platform.http, platform.guids, platform.prompt, platform.debug,
-                    platform.worker, UpdateServerAddress()) {
+               platform.worker, ReportServerAddress()),
+      update_check_(platform.http, platform.guids, platform.prompt, platform.debug, platform.worker,
+                    UpdateServerAddress()) {
   BuildForm1Layout(*this);
   window_ = platform.windows.CreateWindow(*dxScene1,
                                           {"TavimoraForm", kForm1Width, kForm1Height, true, false});

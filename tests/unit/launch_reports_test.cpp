@@ -40,8 +40,8 @@ class LaunchReportsTest : public testing::Test {
   sim::SimPlatform sim;
   RunEntry run_entry{sim.autostart, sim.debug};
   ConfigStore config{sim.settings, sim.debug, run_entry};
-  LaunchReports reports{config,    sim.debug,      sim.http,
-                        sim.guids, sim.os_version, "http://reports.test"};
+  LaunchReports reports{
+      config, sim.debug, sim.http, sim.guids, sim.os_version, sim.worker, "http://reports.test"};
 };
 
 TEST_F(LaunchReportsTest, FirstStartMakesTheIdentifierAndReportsTheInstall) {
@@ -94,6 +94,27 @@ TEST_F(LaunchReportsTest, WithoutSettingsStoreEachStartIsNeitherFirstNorUpdate) 
   EXPECT_THAT(sim.http.requests,
               ElementsAre(ReportUrl("active_today", ""), ReportUrl("active_today", "")));
   EXPECT_EQ(sim.guids.count, 0u) << "an identifier that cannot be kept is not made";
+}
+
+TEST_F(LaunchReportsTest, RequestsWaitForTheWorkerAndGoOutInOrder) {
+  sim.worker.hold = true;  // a worker thread that has not run yet
+  sim.http.answers = {"one", "two", "three"};
+  reports.ReportLaunch();  // a first start: two reports
+  reports.ReportLaunch();  // the window shown again before they went out
+  EXPECT_THAT(sim.http.requests, IsEmpty()) << "the caller never waits for a request";
+  EXPECT_EQ(Stored("currentversion"), "2.0") << "the settings are done on the caller's thread";
+  EXPECT_EQ(sim.worker.started, 1) << "one job sends the whole line, one report after another";
+
+  TakeLines();
+  sim.worker.RunHeld();
+  const std::string today = ReportUrl("active_today", kFirstGuid);
+  const std::string first = ReportUrl("first_active", kFirstGuid);
+  EXPECT_THAT(sim.http.requests, ElementsAre(today, first, today));
+  EXPECT_THAT(TakeLines(), ElementsAre("url:" + today, "response:one", "url:" + first,
+                                       "response:two", "url:" + today, "response:three"));
+
+  reports.ReportEvent("active_today");  // the line ran empty: the next report starts a job
+  EXPECT_EQ(sim.worker.started, 2);
 }
 
 TEST_F(LaunchReportsTest, SecondShowSendsOnlyActiveToday) {
@@ -156,7 +177,7 @@ TEST_F(LaunchReportsTest, StoredIdentifierIsSentAsItReadsWithUnsafeBytesEscaped)
 }
 
 TEST_F(LaunchReportsTest, WithoutAddressNothingIsSentButTheStateIsKept) {
-  LaunchReports offline{config, sim.debug, sim.http, sim.guids, sim.os_version, ""};
+  LaunchReports offline{config, sim.debug, sim.http, sim.guids, sim.os_version, sim.worker, ""};
   offline.ReportLaunch();
   EXPECT_THAT(sim.http.requests, IsEmpty());
   EXPECT_THAT(TakeLines(),

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -214,22 +213,15 @@ TEST_F(UpdateCheckTest, SecondStartStartsNoSecondCheck) {
   EXPECT_EQ(sim.prompt.asked.size(), 1u);
 }
 
-// Keeps the job to run it later, as a thread that starts late would.
-class DeferredWorker : public Worker {
- public:
-  void Start(std::function<void()> job) override { jobs.push_back(std::move(job)); }
-  std::vector<std::function<void()>> jobs;
-};
-
 TEST_F(UpdateCheckTest, StartedCheckOutlivesItsStarter) {
-  DeferredWorker worker;
-  auto starter = std::make_unique<UpdateCheck>(sim.http, sim.guids, sim.prompt, sim.debug, worker,
-                                               "http://updates.test");
+  sim.worker.hold = true;
+  auto starter = std::make_unique<UpdateCheck>(sim.http, sim.guids, sim.prompt, sim.debug,
+                                               sim.worker, "http://updates.test");
   starter->StartOnce();
   starter.reset();
   sim.http.answers = {Record("\"2.1\"")};
-  ASSERT_EQ(worker.jobs.size(), 1u);
-  worker.jobs.front()();
+  ASSERT_EQ(sim.worker.held.size(), 1u);
+  sim.worker.RunHeld();
   EXPECT_EQ(sim.prompt.asked.size(), 1u);
 }
 

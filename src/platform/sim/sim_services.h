@@ -78,14 +78,29 @@ class SimUserPrompt : public UserPrompt {
   std::vector<std::string> opened;
 };
 
-// Runs each job at once on the calling thread, so that tests see its whole effect.
+// Runs each job at once on the calling thread, so that tests see its whole effect. With
+// `hold` set it keeps the jobs until RunHeld, as a thread that starts late would.
 class SimWorker : public Worker {
  public:
   void Start(std::function<void()> job) override {
     ++started;
-    job();
+    if (hold) {
+      held.push_back(std::move(job));
+    } else {
+      job();
+    }
+  }
+  // Runs the held jobs in the order they were started, and the jobs that they start.
+  void RunHeld() {
+    while (!held.empty()) {
+      auto job = std::move(held.front());
+      held.pop_front();
+      job();
+    }
   }
   int started = 0;
+  bool hold = false;
+  std::deque<std::function<void()>> held;
 };
 
 }  // namespace tavimora::sim
