@@ -1,0 +1,48 @@
+# The Windows build (included from src/CMakeLists.txt): the Win32 services, the program's
+# resources and tavimora.exe.
+
+# Win32: GDI gamma, registry, mutex and window messages, WinHTTP, COM GUIDs, the shell.
+tavimora_library(tavimora_win32 platform/win32)
+target_link_libraries(tavimora_win32 PUBLIC tavimora_core
+  user32 gdi32 advapi32 ole32 winhttp shell32)
+# std::min and std::max stay usable next to <windows.h>.
+target_compile_definitions(tavimora_win32 PUBLIC NOMINMAX)
+
+# The icon, drawn from the artwork at the sizes the shell asks for: the tray picture at 16 px,
+# where the ball's details would blur, and the ball itself above that.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
+set(icon_dir "${CMAKE_CURRENT_BINARY_DIR}/icon")
+set(icon "${icon_dir}/tavimora.ico")
+set(icon_steps COMMAND "${CMAKE_COMMAND}" -E make_directory "${icon_dir}"
+  COMMAND "${RSVG_CONVERT}" -w 16 -h 16 -o "${icon_dir}/16.png" "${PROJECT_SOURCE_DIR}/assets/tray.svg")
+set(icon_pictures "${icon_dir}/16.png")
+foreach(size 32 48 256)
+  # The ball is a pixel taller than wide: fit it, then centre it on a square.
+  list(APPEND icon_steps
+    COMMAND "${RSVG_CONVERT}" -a -w ${size} -h ${size} -o "${icon_dir}/ball-${size}.png"
+            "${PROJECT_SOURCE_DIR}/assets/ball.svg"
+    COMMAND "${IMAGEMAGICK_CONVERT}" "${icon_dir}/ball-${size}.png" -background none
+            -gravity center -extent ${size}x${size} "PNG32:${icon_dir}/${size}.png")
+  list(APPEND icon_pictures "${icon_dir}/${size}.png")
+endforeach()
+add_custom_command(OUTPUT "${icon}"
+  ${icon_steps}
+  COMMAND "${IMAGEMAGICK_CONVERT}" ${icon_pictures} "${icon}"
+  DEPENDS "${PROJECT_SOURCE_DIR}/assets/tray.svg" "${PROJECT_SOURCE_DIR}/assets/ball.svg"
+  COMMENT "Drawing the program's icon"
+  VERBATIM)
+
+# Manifest, version and icon: linked into every executable that stands for the program, since
+# the system answers some questions (the Windows version it reports, the scaling it applies)
+# by the manifest of the running executable.
+set(TAVIMORA_ICON_FILE "${icon}")
+set(TAVIMORA_MANIFEST_FILE "${CMAKE_CURRENT_LIST_DIR}/tavimora.manifest")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/tavimora.rc.in" "${CMAKE_CURRENT_BINARY_DIR}/tavimora.rc" @ONLY)
+set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/tavimora.rc" PROPERTIES
+  OBJECT_DEPENDS "${icon};${TAVIMORA_MANIFEST_FILE}")
+add_library(tavimora_resources OBJECT "${CMAKE_CURRENT_BINARY_DIR}/tavimora.rc" "${icon}")
+target_include_directories(tavimora_resources PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
+
+add_executable(tavimora WIN32 main_windows.cpp)
+target_link_libraries(tavimora PRIVATE tavimora_resources tavimora_win32 tavimora_core)
