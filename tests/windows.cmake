@@ -3,8 +3,8 @@
 
 # The Win32 services as a user's machine sees them. The program carries the program's
 # resources, since the system answers by the manifest (the Windows version, for one).
-tavimora_test_program(tavimora_win32_tests win32 tavimora_resources tavimora_win32 tavimora_core
-  ws2_32 version)
+tavimora_test_program(tavimora_win32_tests win32 tavimora_resources tavimora_win32 tavimora_sim
+                      tavimora_core ws2_32 version)
 
 # Helpers the service tests start as processes of their own (a second start of the program,
 # for one): each tests/win32/helpers/NAME.cpp becomes helpers/NAME.exe beside the test

@@ -19,7 +19,7 @@ TForm1::TForm1(Platform& platform)
                     UpdateServerAddress()) {
   BuildForm1Layout(*this);
   window_ = platform.windows.CreateWindow(*dxScene1,
-                                          {"TavimoraForm", kForm1Width, kForm1Height, true, false});
+                                          {kForm1Caption, kForm1Width, kForm1Height, true, false});
   CreateTimers();
   TrayIcon1 = platform.windows.CreateTrayIcon("tray", "Tavimora");
   BindHandlers();

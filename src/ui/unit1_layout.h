@@ -53,6 +53,10 @@ struct TForm1Layout {
 inline constexpr int kForm1Width = 641;
 inline constexpr int kForm1Height = 771;
 
+// The main window's title. It is never seen, but a later start of the program finds the
+// running one's window by it.
+inline constexpr const char* kForm1Caption = "TavimoraForm";
+
 // Where the options list sits on the card whenever the card shows it; its designed place
 // lies outside the card.
 inline constexpr float kOptionsListX = 113;
