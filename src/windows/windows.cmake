@@ -1,10 +1,11 @@
 # The Windows build (included from src/CMakeLists.txt): the Win32 services, the program's
 # resources and tavimora.exe.
 
-# Win32: GDI gamma, registry, mutex and window messages, WinHTTP, COM GUIDs, the shell.
+# Win32: GDI gamma, registry, mutex and window messages, WinHTTP, COM GUIDs, the shell and
+# its address parsing.
 tavimora_library(tavimora_win32 platform/win32)
 target_link_libraries(tavimora_win32 PUBLIC tavimora_core
-  user32 gdi32 advapi32 ole32 winhttp shell32)
+  user32 gdi32 advapi32 ole32 winhttp shell32 shlwapi)
 # std::min and std::max stay usable next to <windows.h>.
 target_compile_definitions(tavimora_win32 PUBLIC NOMINMAX)
 
