@@ -1,15 +1,23 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace tavimora {
+
+// The entry that starts the program at login could not be set; the text says why and what to
+// do about it.
+class AutostartError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The place that starts programs at login, opened for writing.
 class RunKey {
  public:
   virtual ~RunKey() = default;  // closes it
-  // Makes the system start `program_path` at login.
+  // Makes the system start `program_path` at login; AutostartError when it cannot.
   virtual void SetEntry(const std::string& program_path) = 0;
   // Removes the entry; an entry that does not exist is no error.
   virtual void DeleteEntry() = 0;

@@ -2,13 +2,19 @@
 
 namespace tavimora {
 
-void RunEntry::AddRunEntry() {
+std::string RunEntry::AddRunEntry() {
   const std::string path = autostart_.ProgramPath();
   debug_.Write(path);
   const auto key = autostart_.OpenRunKey();
-  if (!key) return;
+  if (!key) return {};
   debug_.Write("ERROR_SUCCESS");
-  key->SetEntry(path);
+  try {
+    key->SetEntry(path);
+  } catch (const AutostartError& error) {
+    debug_.Write(error.what());
+    return error.what();
+  }
+  return {};
 }
 
 void RunEntry::RemoveRunEntry() {

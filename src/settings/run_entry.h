@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/autostart.h"
 #include "platform/debug_output.h"
 
@@ -10,7 +12,9 @@ class RunEntry {
  public:
   RunEntry(Autostart& autostart, DebugOutput& debug) : autostart_(autostart), debug_(debug) {}
 
-  void AddRunEntry();
+  // A failure to write the entry is logged, and its reason returned for a caller that must
+  // tell the user; empty when the entry was written or its place could not be opened.
+  std::string AddRunEntry();
   void RemoveRunEntry();
 
  private:

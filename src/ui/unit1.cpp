@@ -164,9 +164,11 @@ void TForm1::SetLeft(int left) { window_->Move(left, window_->Top()); }
 
 void TForm1::vxswtchSwitch7Checked() {
   if (vxswtchSwitch7->Checked()) {
-    run_entry_.AddRunEntry();
+    const std::string refused = run_entry_.AddRunEntry();
     debug_.Write("CreateRun");
     config_.WriteAutorun(1);
+    // The switch shows on, yet nothing will start the program at login: the user must know.
+    if (!refused.empty()) platform_.errors.ShowError(refused);
   } else {
     run_entry_.RemoveRunEntry();
     debug_.Write("DeleteRun");

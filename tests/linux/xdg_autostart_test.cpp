@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using testing_support::ReadText;
 using testing_support::ScopedEnv;
 using testing_support::TempFolder;
@@ -89,7 +90,6 @@ TEST_F(XdgAutostartTest, AnyProgramPathSurvivesTheExecLine) {
            "/home/li lei/my apps/tavimora",
            "/home/a\"b/say 'hi'/tavimora",
            "/srv/$HOME/`id`/tavimora",
-           "/srv/100% sure/%f %U/tavimora",
            "/srv/back\\slash\\\\double/tavimora",
            "/srv/tab\there/new\nline/tavimora",
            "/home/用户/程序/tavimora",
@@ -101,6 +101,35 @@ TEST_F(XdgAutostartTest, AnyProgramPathSurvivesTheExecLine) {
     EXPECT_THAT(ExecArguments(KeyValue(entry, "Exec")), ElementsAre(path)) << entry;
     EXPECT_EQ(entry.find('\t'), std::string::npos) << "a tab or line break would end the value";
     EXPECT_EQ(std::count(entry.begin(), entry.end(), '\n'), 10);
+  }
+}
+
+TEST_F(XdgAutostartTest, NoEntryIsWrittenForAPathDesktopsCannotStart) {
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {"/srv/100% sure/tavimora", "a % sign"},
+      {"/srv/%f/tavimora", "a % sign"},
+      {"/srv/latin1-\xe9t\xe9/tavimora", "not valid UTF-8"},
+      {"/srv/overlong-\xc0\xaf/tavimora", "not valid UTF-8"},
+      {"/srv/surrogate-\xed\xa0\x80/tavimora", "not valid UTF-8"},
+      {"/srv/cut-\xe7\x94", "not valid UTF-8"},
+      {"/srv/bell\a/tavimora", "a control character"},
+      {"/srv/escape\x1b[2J/tavimora", "a control character"},
+      {"/srv/delete\x7f/tavimora", "a control character"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    try {
+      autostart.OpenRunKey()->SetEntry(c.path);
+      ADD_FAILURE() << "an entry was written for " << c.path;
+    } catch (const AutostartError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(c.reason));
+      EXPECT_THAT(error.what(), HasSubstr("Move the program to a folder with a plain name"));
+      EXPECT_THAT(error.what(), Not(HasSubstr(c.path))) << "the odd bytes stay out of the text";
+    }
+    EXPECT_FALSE(std::filesystem::exists(autostart.EntryPath()));
   }
 }
 

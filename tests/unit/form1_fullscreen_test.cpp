@@ -63,6 +63,20 @@ TEST_F(Form1Test, TheStartSwitchMaintainsTheLoginEntryAndTheStoredChoice) {
   EXPECT_EQ(Config()["autorun"].integer, 0) << "stored even when the entry cannot change";
 }
 
+TEST_F(Form1Test, AnEntryThatCannotBeWrittenIsLoggedAtStartAndShownWhenTheSwitchIsTurnedOn) {
+  const std::string reason = "Tavimora cannot start at login from where it is now";
+  sim.autostart.set_fails = reason;
+  Start();
+  EXPECT_THAT(sim.debug.lines, testing::Contains(reason)) << "the start adds the entry itself";
+  EXPECT_THAT(sim.errors.shown, testing::IsEmpty()) << "nobody asked for it yet";
+  form->ShowPanelRequest();
+  form->Image9Click();
+  Click(*form->vxswtchSwitch7);  // off
+  Click(*form->vxswtchSwitch7);  // on again: it does not take effect
+  EXPECT_THAT(sim.errors.shown, testing::ElementsAre(reason));
+  EXPECT_EQ(Config()["autorun"].integer, 1) << "the choice is kept all the same";
+}
+
 TEST_F(Form1Test, TheExitTextRestoresTheCapturedRampAndEndsWithStatusZero) {
   SavePos(80);
   Start();

@@ -20,13 +20,18 @@ class AutostartFolder : public RunKey {
  public:
   AutostartFolder(fs::path entry, DebugOutput& debug) : entry_(std::move(entry)), debug_(debug) {}
 
-  // Failures do not reach the user, the way a refused registry write would not; the line
-  // tells a developer why the program does not start at login.
+  // An entry that desktops would refuse is not written at all.
   void SetEntry(const std::string& program_path) override {
+    if (const auto reason = WhyNoEntryCanStart(program_path)) {
+      // The path itself stays out of the text: it may hold bytes no message should carry.
+      throw AutostartError("Tavimora cannot start at login from where it is now: " + *reason +
+                           ", which desktops cannot start. Move the program to a folder with a "
+                           "plain name, then turn the switch on again.");
+    }
     if (const std::error_code error =
             WriteFileAtomically(entry_, AutostartEntryFor(program_path), kEntryMode)) {
-      debug_.Write("Could not write the autostart entry " + entry_.string() + ": " +
-                   error.message() + ". " + std::string(AdviceFor(error)));
+      throw AutostartError("Could not write the autostart entry " + entry_.string() + ": " +
+                           error.message() + ". " + std::string(AdviceFor(error)));
     }
   }
 
@@ -57,7 +62,8 @@ std::string XdgAutostart::ProgramPath() {
 
 std::unique_ptr<RunKey> XdgAutostart::OpenRunKey() {
   std::error_code error = MakePrivateFolders(folder_);
-  if (!error && ::access(folder_.c_str(), W_OK | X_OK) != 0) error = {errno, std::generic_category()};
+  if (!error && ::access(folder_.c_str(), W_OK | X_OK) != 0)
+    error = {errno, std::generic_category()};
   if (error) {
     debug_.Write("Could not open the autostart folder " + folder_.string() + ": " +
                  error.message());

@@ -6,7 +6,10 @@ namespace {
 class SimRunKey : public RunKey {
  public:
   explicit SimRunKey(SimAutostart& autostart) : autostart_(autostart) {}
-  void SetEntry(const std::string& program_path) override { autostart_.entry = program_path; }
+  void SetEntry(const std::string& program_path) override {
+    if (autostart_.set_fails) throw AutostartError(*autostart_.set_fails);
+    autostart_.entry = program_path;
+  }
   void DeleteEntry() override { autostart_.entry.reset(); }
 
  private:

@@ -15,6 +15,7 @@ class SimAutostart : public Autostart {
   std::string program_path = "/opt/tavimora/bin/tavimora";
   std::optional<std::string> entry;  // the program the system starts at login, if any
   bool open_fails = false;
+  std::optional<std::string> set_fails;  // the reason SetEntry gives, if it fails
 };
 
 }  // namespace tavimora::sim

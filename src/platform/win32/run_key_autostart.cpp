@@ -11,28 +11,30 @@ class RunKeyValue : public RunKey {
  public:
   RunKeyValue(RegistryKey key, DebugOutput& debug) : key_(std::move(key)), debug_(debug) {}
 
-  // Failures do not reach the user; the line tells a developer why the program does not
-  // start at logon.
+  // A failed removal only tells a developer why the program still starts at logon; a failed
+  // write goes to the caller, who tells the user when the user asked for it.
   void SetEntry(const std::string& program_path) override {
     const std::wstring command = L"\"" + Utf8ToWide(program_path) + L"\"";
     const LSTATUS status =
         RegSetValueExW(key_.get(), Utf8ToWide(RunKeyAutostart::kValueName).c_str(), 0, REG_SZ,
                        reinterpret_cast<const BYTE*>(command.c_str()),
                        static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
-    if (status != ERROR_SUCCESS) Report("write", status);
+    if (status != ERROR_SUCCESS) throw AutostartError(Failure("write", status));
   }
 
   void DeleteEntry() override {
     const LSTATUS status =
         RegDeleteValueW(key_.get(), Utf8ToWide(RunKeyAutostart::kValueName).c_str());
-    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) Report("remove", status);
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
+      debug_.Write(Failure("remove", status));
+    }
   }
 
  private:
-  void Report(const char* action, LSTATUS status) {
-    debug_.Write(std::string("Could not ") + action + " the value '" + RunKeyAutostart::kValueName +
-                 "' of " + CurrentUserKeyName(RunKeyAutostart::kRunKeyPath) + ": " +
-                 SystemErrorText(static_cast<unsigned long>(status)));
+  static std::string Failure(const char* action, LSTATUS status) {
+    return std::string("Could not ") + action + " the value '" + RunKeyAutostart::kValueName +
+           "' of " + CurrentUserKeyName(RunKeyAutostart::kRunKeyPath) + ": " +
+           SystemErrorText(static_cast<unsigned long>(status));
   }
 
   RegistryKey key_;
