@@ -51,8 +51,11 @@ class Window {
 
 // The window in front, as the full-screen guard sees it.
 struct ForegroundWindow {
-  bool is_desktop = false;  // the desktop's own windows (root, desktop or shell windows)
-  std::string class_name;
+  // The desktop's own windows, which never count as a full-screen program whatever their
+  // size; each platform knows its own: on X11 the root and windows of the desktop type, on
+  // Windows the desktop window, the shell's window and windows of the class "WorkerW"
+  // (exactly, letter case included).
+  bool is_desktop = false;
   Rect rect;
 };
 

@@ -7,7 +7,6 @@ bool TForm1::IsForegroundFullscreen() {
   // No window in front, or a query that failed: keep the window shown.
   if (!foreground) return false;
   const Rect desktop = platform_.windows.DesktopRect();
-  if (foreground->class_name == "WorkerW") return false;
   if (foreground->is_desktop) return false;
   const Rect& rect = foreground->rect;
   return rect.left <= desktop.left && rect.top <= desktop.top && rect.right >= desktop.right &&

@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <thread>
 
 #include "platform/linux/x11_error_trap.h"
@@ -41,13 +40,9 @@ bool WaitFor(const std::function<bool()>& done) {
 // A window of another client, on a connection of the test's own.
 class Probe {
  public:
-  Probe(const char* class_name, int x, int y, int width, int height)
-      : display_(XOpenDisplay(nullptr)) {
+  Probe(int x, int y, int width, int height) : display_(XOpenDisplay(nullptr)) {
     root_ = DefaultRootWindow(display_);
     window_ = XCreateSimpleWindow(display_, root_, x, y, width, height, 0, 0, 0);
-    std::string name = "probe", res_class = class_name;
-    XClassHint hint{name.data(), res_class.data()};
-    XSetClassHint(display_, window_, &hint);
     // Placed where the test says, not where a window manager would put it.
     XSizeHints size{};
     size.flags = USPosition | USSize;
@@ -111,6 +106,13 @@ class Probe {
     return check != 0 && WindowProperty(check, "_NET_SUPPORTING_WM_CHECK") == check &&
            !trap.Failed();
   }
+  // Makes the window one of the desktop's own, as a file manager's desktop is.
+  void BecomeTheDesktop() {
+    Atom desktop = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                    32, PropModeReplace, reinterpret_cast<unsigned char*>(&desktop), 1);
+    XSync(display_, False);
+  }
   void SetRootWindowProperty(const char* name, ::Window on, ::Window value) {
     const Atom atom = XInternAtom(display_, name, False);
     XChangeProperty(display_, on, atom, XA_WINDOW, 32, PropModeReplace,
@@ -154,7 +156,7 @@ class X11DesktopTest : public ::testing::TestWithParam<bool> {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY: run under tests/with-xvfb";
     desktop_ = X11Desktop::Connect();
     ASSERT_NE(desktop_, nullptr);
-    ours_.emplace("TavimoraOurs", 200, 100, 120, 90);
+    ours_.emplace(200, 100, 120, 90);
     if (GetParam()) {  // with a window manager
       if (std::system("command -v openbox >/dev/null") != 0) GTEST_SKIP() << "no openbox";
       wm_ = ::fork();
@@ -189,7 +191,6 @@ TEST_P(X11DesktopTest, OurWindowComesToTheForegroundAndIsReportedThere) {
   const auto front = desktop_->Foreground();
   ASSERT_TRUE(front.has_value());
   EXPECT_FALSE(front->is_desktop);
-  EXPECT_EQ(front->class_name, "TavimoraOurs");
   // The frame's rectangle holds our 120 x 90 client at (200, 100).
   EXPECT_LE(front->rect.left, 200);
   EXPECT_LE(front->rect.top, 100);
@@ -200,7 +201,7 @@ TEST_P(X11DesktopTest, OurWindowComesToTheForegroundAndIsReportedThere) {
 
 TEST_P(X11DesktopTest, AnotherWindowInFrontIsNotOurs) {
   BringOursToTheFront();
-  Probe other("TavimoraOther", 600, 400, 50, 50);
+  Probe other(600, 400, 50, 50);
   ASSERT_TRUE(WaitFor([&] { return other.Viewable(); }));
   desktop_->RequestActivation(other.window());
   ASSERT_TRUE(WaitFor([&] { return desktop_->IsActive(other.window()); }));
@@ -216,13 +217,10 @@ TEST_P(X11DesktopTest, AnswersFollowAnotherClientsWindowAsItComesResizesAndGoes)
   const auto ours = desktop_->Foreground();
   ASSERT_TRUE(ours.has_value());
 
-  Probe probe("TavimoraProbe", 40, 50, 300, 200);
+  Probe probe(40, 50, 300, 200);
   ASSERT_TRUE(WaitFor([&] { return probe.Viewable(); }));
   probe.Activate(GetParam());
-  ASSERT_TRUE(WaitFor([&] {
-    const auto front = desktop_->Foreground();
-    return front && front->class_name == "TavimoraProbe";
-  }));
+  ASSERT_TRUE(WaitFor([&] { return desktop_->IsActive(probe.window()); }));
   EXPECT_FALSE(desktop_->IsActive(ours_->window()));
   auto front = desktop_->Foreground();
   ASSERT_TRUE(front.has_value());
@@ -237,10 +235,11 @@ TEST_P(X11DesktopTest, AnswersFollowAnotherClientsWindowAsItComesResizesAndGoes)
   })) << "last seen "
       << (front ? front->rect.right : -1) << " x " << (front ? front->rect.bottom : -1);
 
+  const ::Window gone = probe.window();
   probe.Destroy();
   EXPECT_TRUE(WaitFor([&] {
     front = desktop_->Foreground();
-    if (GetParam()) return !front || front->class_name != "TavimoraProbe";
+    if (GetParam()) return !desktop_->IsActive(gone);
     return front && front->is_desktop && front->rect == screen;  // the focus went to the root
   }));
 }
@@ -248,43 +247,44 @@ TEST_P(X11DesktopTest, AnswersFollowAnotherClientsWindowAsItComesResizesAndGoes)
 TEST_P(X11DesktopTest, AWindowManagerIsFollowedWhileItRunsAndNotAfter) {
   if (GetParam()) GTEST_SKIP() << "plays the window manager itself";
   BringOursToTheFront();
-  const auto ours = desktop_->Foreground();
-  ASSERT_TRUE(ours.has_value());
 
-  Probe first("TavimoraFirst", 40, 50, 100, 100);
-  Probe second("TavimoraSecond", 400, 50, 100, 100);
-  Probe manager("TavimoraManager", 0, 0, 1, 1);
+  Probe first(40, 50, 100, 100);
+  Probe second(400, 50, 100, 100);
+  Probe manager(0, 0, 1, 1);
   manager.SetRootWindowProperty("_NET_ACTIVE_WINDOW", DefaultRootWindow(manager.display()),
                                 first.window());
   manager.SetRootWindowProperty("_NET_SUPPORTING_WM_CHECK", manager.window(), manager.window());
   manager.SetRootWindowProperty("_NET_SUPPORTING_WM_CHECK", DefaultRootWindow(manager.display()),
                                 manager.window());
-  auto ClassInFront = [&] {
-    const auto front = desktop_->Foreground();
-    return front ? front->class_name : std::string("(none)");
-  };
-  EXPECT_TRUE(WaitFor([&] { return ClassInFront() == "TavimoraFirst"; })) << ClassInFront();
+  auto InFront = [&](const Probe& probe) { return desktop_->IsActive(probe.window()); };
+  EXPECT_TRUE(WaitFor([&] { return InFront(first); }));
   EXPECT_EQ(desktop_->Foreground()->rect, (Rect{40, 50, 140, 150}));
 
-  // Taken into a frame: the frame's rectangle, the client's class.
+  // Taken into a frame: the frame's rectangle.
   const ::Window frame = manager.Frame(first.window(), 500, 300, 200, 300);
   EXPECT_TRUE(WaitFor([&] {
     const auto front = desktop_->Foreground();
     return front && front->rect == Rect{500, 300, 700, 600};
   }));
-  EXPECT_EQ(ClassInFront(), "TavimoraFirst");
+  EXPECT_TRUE(InFront(first));
   // Ended with its frame while still named active: no answer.
   manager.Destroy(frame);
-  EXPECT_TRUE(WaitFor([&] { return !desktop_->Foreground().has_value(); })) << ClassInFront();
+  EXPECT_TRUE(WaitFor([&] { return !desktop_->Foreground().has_value(); }));
 
   manager.SetRootWindowProperty("_NET_ACTIVE_WINDOW", DefaultRootWindow(manager.display()),
                                 second.window());
-  EXPECT_TRUE(WaitFor([&] { return ClassInFront() == "TavimoraSecond"; })) << ClassInFront();
+  EXPECT_TRUE(WaitFor([&] { return InFront(second); }));
+  EXPECT_FALSE(desktop_->Foreground()->is_desktop);
+  // The window in front turning into the desktop's own is followed too.
+  second.BecomeTheDesktop();
+  EXPECT_TRUE(WaitFor([&] {
+    const auto front = desktop_->Foreground();
+    return front && front->is_desktop;
+  }));
 
   // Gone, it leaves its properties on the root; the focus counts again.
   manager.Destroy();
-  EXPECT_TRUE(WaitFor([&] { return ClassInFront() == ours->class_name; })) << ClassInFront();
-  EXPECT_TRUE(desktop_->IsActive(ours_->window()));
+  EXPECT_TRUE(WaitFor([&] { return InFront(*ours_); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, X11DesktopTest, ::testing::Bool(),

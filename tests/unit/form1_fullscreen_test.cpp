@@ -6,23 +6,31 @@ namespace {
 
 TEST_F(Form1Test, AFullScreenWindowInFrontHidesTheBallUntilItLeaves) {
   struct Case {
-    ForegroundWindow window;
+    const char* front;
+    bool desktop;
+    Rect rect;
     bool hides;
   };
   const Case cases[] = {
-      {{false, "Player", {0, 0, 1920, 1080}}, true},
-      {{false, "Player", {-5, -5, 1925, 1085}}, true},
-      {{false, "workerw", {0, 0, 1920, 1080}}, true},
-      {{false, "Player", {1, 0, 1920, 1080}}, false},
-      {{false, "Player", {0, 0, 1920, 1079}}, false},
-      {{false, "WorkerW", {0, 0, 1920, 1080}}, false},
-      {{true, "Desktop", {0, 0, 1920, 1080}}, false},
+      {"a window as large as the screen", false, {0, 0, 1920, 1080}, true},
+      {"a window beyond the screen on every side", false, {-5, -5, 1925, 1085}, true},
+      {"a window one pixel short on the left", false, {1, 0, 1920, 1080}, false},
+      {"a window one pixel short on the top", false, {0, 1, 1920, 1080}, false},
+      {"a window one pixel short on the right", false, {0, 0, 1919, 1080}, false},
+      {"a window one pixel short at the bottom", false, {0, 0, 1920, 1079}, false},
+      {"the desktop", true, {0, 0, 1920, 1080}, false},
+      {"the desktop, beyond the screen", true, {-5, -5, 1925, 1085}, false},
   };
   Start();
   for (const Case& c : cases) {
-    sim.windows.ActivateOther(c.window);
+    SCOPED_TRACE(c.front);
+    if (c.desktop) {
+      sim.windows.ActivateDesktop(c.rect);
+    } else {
+      sim.windows.ActivateOther(c.rect);
+    }
     Advance(500);
-    EXPECT_EQ(form->Visible(), !c.hides) << c.window.class_name << " " << c.window.rect.left;
+    EXPECT_EQ(form->Visible(), !c.hides);
     sim.windows.other_foreground.reset();
     Advance(500);
     EXPECT_TRUE(form->Visible());
@@ -32,7 +40,7 @@ TEST_F(Form1Test, AFullScreenWindowInFrontHidesTheBallUntilItLeaves) {
 TEST_F(Form1Test, ComingBackRunsTheShowSequenceAgainAndRaisesTheWindow) {
   SavePos(20);
   Start();
-  sim.windows.ActivateOther({false, "Game", {0, 0, 1920, 1080}});
+  sim.windows.ActivateOther({0, 0, 1920, 1080});
   Advance(500);
   ASSERT_FALSE(form->Visible());
   TakeLines();

@@ -23,7 +23,7 @@ class PanelMotionTest : public Form1Test {
     return seen;
   }
   void MoveCursorTo(int x, int y) { sim.windows.cursor = {x, y}; }
-  void ClickElsewhere() { sim.windows.ActivateOther({false, "Other", {0, 0, 100, 100}}); }
+  void ClickElsewhere() { sim.windows.ActivateOther({0, 0, 100, 100}); }
 };
 
 TEST_F(PanelMotionTest, HoverSlidesTheMiniPanelOutIn25TicksAndLeavingSlidesItBackIn26) {
@@ -242,7 +242,7 @@ TEST(IdleTimers, ParkingThemChangesNoOutcome) {
     for (int i = 0; i < 10; ++i) step(50);
     f.TrayIcon1MouseDown(scene::MouseButton::Left);
     for (int i = 0; i < 4; ++i) step(50);
-    p.windows.ActivateOther({false, "Other", {0, 0, 10, 10}});
+    p.windows.ActivateOther({0, 0, 10, 10});
     for (int i = 0; i < 12; ++i) step(50);
     trace.push_back("left " + std::to_string(f.GetWindow().Left()));
     trace.insert(trace.end(), p.debug.lines.begin(), p.debug.lines.end());

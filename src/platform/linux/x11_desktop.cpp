@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <map>
@@ -85,7 +84,6 @@ struct X11Desktop::Connection {
   bool front_known = false;
   std::vector<::Window> chain;
   Rect rect;
-  std::string class_name;
   bool is_desktop = false;
   // The events this connection has chosen on each window.
   std::map<::Window, long> selected;
@@ -132,9 +130,7 @@ struct X11Desktop::Connection {
         if ((window == root || window == wm_check) && atom == supporting_wm_check) {
           wm_known = false;
         }
-        if (in_chain && (atom == XA_WM_CLASS || (window == active && atom == window_type))) {
-          front_known = false;
-        }
+        if (window == active && atom == window_type) front_known = false;
         break;
       }
       case FocusIn:
@@ -204,7 +200,6 @@ struct X11Desktop::Connection {
   void LookUpFront() {
     chain.clear();
     rect = {};
-    class_name.clear();
     is_desktop = false;
     front_known = true;
     if (active == 0 || active == root) return;
@@ -230,16 +225,6 @@ struct X11Desktop::Connection {
     }
     SetRect(x, y, static_cast<int>(width), static_cast<int>(height), static_cast<int>(border));
 
-    // The class name sits on the client; the focus may be on a window inside it.
-    for (::Window window : chain) {
-      XClassHint hint{};
-      if (XGetClassHint(display, window, &hint)) {
-        if (hint.res_class) class_name = hint.res_class;
-        if (hint.res_name) XFree(hint.res_name);
-        if (hint.res_class) XFree(hint.res_class);
-        break;
-      }
-    }
     for (unsigned long type : Property(display, active, window_type, XA_ATOM)) {
       if (type == window_type_desktop) is_desktop = true;
     }
@@ -322,7 +307,6 @@ std::optional<ForegroundWindow> X11Desktop::Foreground() {
   }
   if (!x_->front_known) return std::nullopt;
   result.is_desktop = x_->is_desktop;
-  result.class_name = x_->class_name;
   result.rect = x_->rect;
   return result;
 }

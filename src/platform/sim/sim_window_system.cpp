@@ -36,8 +36,7 @@ std::unique_ptr<Window> SimWindowSystem::CreateWindow(scene::Scene& scene,
 std::optional<ForegroundWindow> SimWindowSystem::Foreground() {
   if (foreground_window) {
     const SimWindow& w = *foreground_window;
-    return ForegroundWindow{false, "TavimoraWindow",
-                            {w.left, w.top, w.left + w.Width(), w.top + w.Height()}};
+    return ForegroundWindow{false, {w.left, w.top, w.left + w.Width(), w.top + w.Height()}};
   }
   return other_foreground;
 }
@@ -56,9 +55,14 @@ SimWindow* SimWindowSystem::FindWindow(const std::string& title) const {
   return it == windows.end() ? nullptr : *it;
 }
 
-void SimWindowSystem::ActivateOther(ForegroundWindow window) {
+void SimWindowSystem::ActivateOther(Rect rect) {
   foreground_window = nullptr;
-  other_foreground = std::move(window);
+  other_foreground = ForegroundWindow{false, rect};
+}
+
+void SimWindowSystem::ActivateDesktop(Rect rect) {
+  foreground_window = nullptr;
+  other_foreground = ForegroundWindow{true, rect};
 }
 
 }  // namespace tavimora::sim

@@ -53,7 +53,9 @@ class SimWindowSystem : public WindowSystem {
 
   SimWindow* FindWindow(const std::string& title) const;
   // Puts another program's window in front.
-  void ActivateOther(ForegroundWindow window);
+  void ActivateOther(Rect rect);
+  // Puts one of the desktop's own windows in front, as each platform reports them.
+  void ActivateDesktop(Rect rect);
 
   int screen_width = 1920;
   int screen_height = 1080;
@@ -61,7 +63,7 @@ class SimWindowSystem : public WindowSystem {
   bool tray_available = true;
   SimTrayIcon* tray = nullptr;
   std::vector<SimWindow*> windows;
-  SimWindow* foreground_window = nullptr;        // one of ours in front
+  SimWindow* foreground_window = nullptr;            // one of ours in front
   std::optional<ForegroundWindow> other_foreground;  // else another program's, or none
 };
 
