@@ -76,9 +76,12 @@ class ShellBrowserTest : public testing::Test {
   }
   void TearDown() override { std::filesystem::remove(record_); }
 
-  // What the stand-in browser was started with, once it has written it.
+  // What the stand-in browser was started with, once it has written it. A browser start
+  // takes seconds under Wine on a busy machine; the bound only keeps a lost start from
+  // hanging the run.
   std::string Recorded() {
-    for (int i = 0; i < 3000 && !std::filesystem::exists(record_); ++i) Sleep(10);
+    const ULONGLONG deadline = GetTickCount64() + 60'000;
+    while (!std::filesystem::exists(record_) && GetTickCount64() < deadline) Sleep(10);
     std::ifstream input(record_, std::ios::binary);
     std::stringstream text;
     text << input.rdbuf();
