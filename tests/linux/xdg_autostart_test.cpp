@@ -180,6 +180,25 @@ TEST_F(XdgAutostartTest, TheRunEntryStartsThisVeryProgram) {
   EXPECT_FALSE(fs::exists(autostart.EntryPath()));
 }
 
+TEST(XdgAutostartProgramPath, AReplacedProgramIsStartedFromItsPlace) {
+  TempFolder temp;
+  WriteText(temp.Path() / "tavimora", "");
+  WriteText(temp.Path() / "named (deleted)", "");
+  const struct {
+    std::string link;
+    std::string path;
+  } cases[] = {
+      {"tavimora", "tavimora"},
+      {"tavimora (deleted)", "tavimora"},      // replaced by an upgrade
+      {"named (deleted)", "named (deleted)"},  // a file that is really called so
+      {"removed (deleted)", "removed"},        // gone for good: its place all the same
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ProgramPathFromExeLink(temp.Path() / c.link), (temp.Path() / c.path).string())
+        << c.link;
+  }
+}
+
 TEST(XdgAutostartLocation, FollowsXdgConfigHome) {
   TempFolder temp;
   ScopedEnv config_home("XDG_CONFIG_HOME", temp.Path().string());

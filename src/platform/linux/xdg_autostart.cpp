@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/linux/atomic_file.h"
 #include "platform/linux/desktop_entry.h"
@@ -49,6 +50,16 @@ class AutostartFolder : public RunKey {
 
 }  // namespace
 
+std::string ProgramPathFromExeLink(const fs::path& link_target) {
+  constexpr std::string_view kReplaced = " (deleted)";
+  std::string path = link_target.string();
+  std::error_code error;
+  if (path.ends_with(kReplaced) && !fs::exists(link_target, error)) {
+    path.resize(path.size() - kReplaced.size());
+  }
+  return path;
+}
+
 XdgAutostart::XdgAutostart(DebugOutput& debug) : XdgAutostart(ConfigHome() / "autostart", debug) {}
 
 XdgAutostart::XdgAutostart(fs::path folder, DebugOutput& debug)
@@ -57,7 +68,7 @@ XdgAutostart::XdgAutostart(fs::path folder, DebugOutput& debug)
 std::string XdgAutostart::ProgramPath() {
   std::error_code error;
   const fs::path path = fs::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : path.string();
+  return error ? std::string() : ProgramPathFromExeLink(path);
 }
 
 std::unique_ptr<RunKey> XdgAutostart::OpenRunKey() {

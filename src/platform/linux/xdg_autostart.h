@@ -9,6 +9,11 @@
 
 namespace tavimora::linux_platform {
 
+// The program's path as the link /proc/self/exe names it. Once the running file has been
+// replaced, as a package upgrade replaces it, the link reads "<path> (deleted)"; the new
+// file at <path> is the program to start next time.
+std::string ProgramPathFromExeLink(const std::filesystem::path& link_target);
+
 // Starting at login through <config home>/autostart/tavimora.desktop, which desktops that
 // follow the XDG autostart rules run when the user logs in.
 class XdgAutostart : public Autostart {
