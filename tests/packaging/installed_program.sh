@@ -11,6 +11,8 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null || fail "cmake --install failed"
 program="$prefix/bin/tavimora"
 ! grep -rqF "$(realpath "$build")" "$prefix" || fail "an installed file names the build folder"
+# The AppStream data finds its menu entry where the files were installed.
+appstreamcli validate-tree --no-net "$prefix" || fail "the installed AppStream data is not sound"
 
 start_desktop
 start_program
