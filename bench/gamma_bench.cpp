@@ -2,8 +2,12 @@
 // is one ramp upload.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "filter/gamma_table.h"
 #include "filter/screen_filter.h"
@@ -14,6 +18,11 @@
 
 namespace tavimora {
 namespace {
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
 
 void BM_FilterRamp(benchmark::State& state) {
   const GammaRamp identity = IdentityRamp();
@@ -30,6 +39,65 @@ void BM_FillLevelRamps(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FillLevelRamps)->Unit(benchmark::kMillisecond);
+
+// The anchor for the table build: the same 101 ramps from the compiler's own long double,
+// with no care for compilers where that is not the x87 extended format.
+void PlainLongDoubleLevelRamps(GammaTable& table) {
+  const GammaRamp& captured = table[0];
+  for (int level = kMinFilterLevel; level <= kMaxFilterLevel; ++level) {
+    const double p =
+        static_cast<double>(static_cast<long double>(level) * static_cast<long double>(0.01));
+    const long double red = 1.0L - static_cast<long double>(0.1) * p;
+    const long double green = 1.0L - 0.25L * p;
+    const long double blue = 1.0L - 0.5L * p;
+    GammaRamp& ramp = table[static_cast<std::size_t>(level) + 1];
+    for (std::size_t j = 0; j < 256; ++j) {
+      ramp.red[j] = static_cast<std::uint16_t>(red * captured.red[j]);
+      ramp.green[j] = static_cast<std::uint16_t>(green * captured.green[j]);
+      ramp.blue[j] = static_cast<std::uint16_t>(blue * captured.blue[j]);
+    }
+  }
+}
+
+void BM_PlainLongDoubleLevelRamps(benchmark::State& state) {
+  auto table = std::make_unique<GammaTable>();
+  (*table)[0] = IdentityRamp();
+  for (auto _ : state) {
+    PlainLongDoubleLevelRamps(*table);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PlainLongDoubleLevelRamps)->Unit(benchmark::kMillisecond);
+
+// The table build and its anchor in turns, so that both see the same load of a shared
+// machine; x_long_double is the ratio of their medians.
+void BM_FillLevelRampsVsLongDouble(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  auto table = std::make_unique<GammaTable>();
+  auto anchor = std::make_unique<GammaTable>();
+  (*table)[0] = (*anchor)[0] = IdentityRamp();
+  std::vector<double> table_ms, anchor_ms;
+  const auto milliseconds = [](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  };
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    FillLevelRamps(*table);
+    benchmark::ClobberMemory();
+    const auto middle = Clock::now();
+    PlainLongDoubleLevelRamps(*anchor);
+    benchmark::ClobberMemory();
+    table_ms.push_back(milliseconds(middle - start));
+    anchor_ms.push_back(milliseconds(Clock::now() - middle));
+  }
+  const double table_median = Median(table_ms);
+  const double anchor_median = Median(anchor_ms);
+  state.counters["table_ms"] = table_median;
+  state.counters["long_double_ms"] = anchor_median;
+  state.counters["x_long_double"] = table_median / anchor_median;
+  if (*table != *anchor) state.SkipWithError("the table differs from the long double one");
+}
+BENCHMARK(BM_FillLevelRampsVsLongDouble)->Unit(benchmark::kMillisecond);
 
 // A display in memory showing the identity ramp, and what the filter needs beside it.
 struct SimDisplay {
