@@ -1,5 +1,6 @@
 #include "filter/extended_float.h"
 
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -26,14 +27,6 @@ Wide Multiply64(std::uint64_t a, std::uint64_t b) {
 
 Wide Subtract(Wide a, Wide b) {
   return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
-}
-
-int LeadingZeros(std::uint64_t value) {
-  int count = 0;
-  for (std::uint64_t bit = std::uint64_t{1} << 63; bit != 0 && (value & bit) == 0; bit >>= 1) {
-    ++count;
-  }
-  return count;
 }
 
 Wide ShiftLeft(Wide value, int shift) {
@@ -65,7 +58,7 @@ ExtendedFloat ExtendedFloat::Round(std::uint64_t high, std::uint64_t low, int ex
                                    bool sticky) {
   if (high == 0 && low == 0) return {};
   Wide wide{high, low};
-  const int zeros = high != 0 ? LeadingZeros(high) : 64 + LeadingZeros(low);
+  const int zeros = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(low);
   wide = ShiftLeft(wide, zeros);
   exponent = exponent - zeros + 64;
   std::uint64_t significand = wide.high;

@@ -30,6 +30,8 @@ class ExtendedFloat {
   bool IsZero() const { return significand_ == 0; }
 
  private:
+  friend class ExtendedFactor;  // reads the parts to multiply many values by one factor
+
   constexpr ExtendedFloat(std::uint64_t significand, int exponent)
       : significand_(significand), exponent_(exponent) {}
 

@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
+#include "filter/extended_factor.h"
 #include "filter/extended_float.h"
 
 namespace tavimora {
-namespace {
-
-std::uint16_t Scale(ExtendedFloat factor, std::uint16_t value) {
-  return static_cast<std::uint16_t>((factor * ExtendedFloat::FromInt(value)).Truncated());
-}
-
-}  // namespace
 
 GammaRamp FilterRamp(const GammaRamp& captured, int level) {
   // p is held as a double, the factors and products keep the full 64-bit significand; the
@@ -21,15 +15,15 @@ GammaRamp FilterRamp(const GammaRamp& captured, int level) {
           .ToDouble();
   const ExtendedFloat extended_p = ExtendedFloat::FromDouble(p);
   const ExtendedFloat one = ExtendedFloat::FromInt(1);
-  const ExtendedFloat red = one - ExtendedFloat::FromDouble(0.1) * extended_p;
-  const ExtendedFloat green = one - ExtendedFloat::FromDouble(0.25) * extended_p;
-  const ExtendedFloat blue = one - ExtendedFloat::FromDouble(0.5) * extended_p;
+  const ExtendedFactor red(one - ExtendedFloat::FromDouble(0.1) * extended_p);
+  const ExtendedFactor green(one - ExtendedFloat::FromDouble(0.25) * extended_p);
+  const ExtendedFactor blue(one - ExtendedFloat::FromDouble(0.5) * extended_p);
 
   GammaRamp ramp;
   for (std::size_t j = 0; j < 256; ++j) {
-    ramp.red[j] = Scale(red, captured.red[j]);
-    ramp.green[j] = Scale(green, captured.green[j]);
-    ramp.blue[j] = Scale(blue, captured.blue[j]);
+    ramp.red[j] = red.TruncatedProduct(captured.red[j]);
+    ramp.green[j] = green.TruncatedProduct(captured.green[j]);
+    ramp.blue[j] = blue.TruncatedProduct(captured.blue[j]);
   }
   return ramp;
 }
