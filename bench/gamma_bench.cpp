@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "platform/sim/sim_captured_ramp_keeper.h"
 #include "platform/sim/sim_debug_output.h"
 #include "platform/sim/sim_display_gamma.h"
+
+// Last: Xlib's macros would otherwise rewrite names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 namespace tavimora {
 namespace {
@@ -135,6 +140,15 @@ void BM_ApplyFilterLevel_Sim(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyFilterLevel_Sim);
 
+// Seconds per iteration of the X11 upload and of the raw upload it is measured against, for
+// the ratio printed after the run.
+double x11_upload_seconds = 0;
+double raw_upload_seconds = 0;
+
+double SecondsPerIteration(const benchmark::State& state, std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count() / static_cast<double>(state.iterations());
+}
+
 void BM_ApplyFilterLevel_X11(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no DISPLAY: run under tests/with-xvfb");
@@ -149,17 +163,76 @@ void BM_ApplyFilterLevel_X11(benchmark::State& state) {
   sim::SimCapturedRampKeeper keeper;
   auto filter = std::make_unique<ScreenFilter>(display, keeper, debug);
   filter->BuildGammaTable();
+  filter->ApplyFilterLevel(100);  // the CRTC is looked up once, before the clock runs
   // Levels 1 to 100 in turn, as a dragged dial sends them.
   int level = 0;
+  const unsigned long requests_before = display.RequestsSent();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     level = level % 100 + 1;
     filter->ApplyFilterLevel(level);
   }
+  x11_upload_seconds = SecondsPerIteration(state, std::chrono::steady_clock::now() - start);
+  // The upload itself is the one request without a reply: any further request per level is
+  // a look-up or a sync, each a round trip.
+  state.counters["round_trips_per_upload"] =
+      static_cast<double>(display.RequestsSent() - requests_before) /
+          static_cast<double>(state.iterations()) -
+      1;
   filter->RestoreGamma();
 }
 BENCHMARK(BM_ApplyFilterLevel_X11)->Unit(benchmark::kMicrosecond);
 
+// The anchor: the fewest calls that put a ramp on the screen, the CRTC and curves at hand.
+void BM_RawUpload_X11(benchmark::State& state) {
+  Display* display = std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr;
+  if (display == nullptr) {
+    state.SkipWithError("the X display cannot be opened: run under tests/with-xvfb");
+    return;
+  }
+  const Window root = DefaultRootWindow(display);
+  XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
+  const RRCrtc crtc = resources && resources->ncrtc > 0 ? resources->crtcs[0] : 0;
+  if (resources) XRRFreeScreenResources(resources);
+  const int size = crtc != 0 ? XRRGetCrtcGammaSize(display, crtc) : 0;
+  XRRCrtcGamma* saved = size > 0 ? XRRGetCrtcGamma(display, crtc) : nullptr;
+  if (saved == nullptr) {
+    XCloseDisplay(display);
+    state.SkipWithError("the X display has no gamma curves");
+    return;
+  }
+  // Two ramps in turn, so that every upload changes the screen; computed before the clock runs.
+  XRRCrtcGamma* dimmed = XRRAllocGamma(size);
+  for (int i = 0; i < size; ++i) {
+    dimmed->red[i] = dimmed->green[i] = dimmed->blue[i] =
+        static_cast<unsigned short>(saved->red[i] / 2);
+  }
+  XRRCrtcGamma* const ramps[] = {saved, dimmed};
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t turn = 0;
+  for (auto _ : state) {
+    XRRSetCrtcGamma(display, crtc, ramps[turn ^= 1]);
+    XFlush(display);
+  }
+  raw_upload_seconds = SecondsPerIteration(state, std::chrono::steady_clock::now() - start);
+  XRRSetCrtcGamma(display, crtc, saved);
+  XRRFreeGamma(dimmed);
+  XRRFreeGamma(saved);
+  XCloseDisplay(display);
+}
+BENCHMARK(BM_RawUpload_X11)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace tavimora
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (tavimora::x11_upload_seconds > 0 && tavimora::raw_upload_seconds > 0) {
+    std::printf("ramp upload / raw upload (wall): %.2fx\n",
+                tavimora::x11_upload_seconds / tavimora::raw_upload_seconds);
+  }
+  return 0;
+}

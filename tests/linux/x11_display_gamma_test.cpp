@@ -49,6 +49,20 @@ TEST_F(X11DisplayGammaTest, ARampSetIsTheRampReadBack) {
   EXPECT_THAT(debug.lines, IsEmpty());
 }
 
+TEST_F(X11DisplayGammaTest, AnUploadSendsTheRampAndAsksNothing) {
+  X11DisplayGamma gamma(debug);
+  ASSERT_TRUE(gamma.SetRamp(IdentityRamp()));  // the first one looks the CRTC up
+  for (const int level : {1, 50, 100}) {
+    const unsigned long before = gamma.RequestsSent();
+    ASSERT_TRUE(gamma.SetRamp(FilterRamp(IdentityRamp(), level)));
+    EXPECT_EQ(gamma.RequestsSent() - before, 1u) << "level " << level;
+  }
+  GammaRamp shown;
+  ASSERT_TRUE(gamma.ReadRamp(shown));
+  EXPECT_EQ(shown, FilterRamp(IdentityRamp(), 100));
+  EXPECT_THAT(debug.lines, IsEmpty());
+}
+
 TEST_F(X11DisplayGammaTest, TheFilterDimsAndRestoresTheDisplay) {
   X11DisplayGamma gamma(debug);
   const GammaRamp before = FilterRamp(IdentityRamp(), 3);  // some ramp of the display's own

@@ -84,6 +84,22 @@ TEST_F(X11ErrorTrapTest, ANestedTrapKeepsItsErrorsAndLeavesTheOuterOnesErrorsAlo
   EXPECT_TRUE(outer.Failed());
 }
 
+TEST_F(X11ErrorTrapTest, ATrapFromAnEarlierRequestClaimsItsLateErrorWithoutWaiting) {
+  const unsigned long first = NextRequest(display_);
+  {
+    X11ErrorTrap trap(display_, X11ErrorTrap::FromRequest{first});
+    MapAMissingWindow(display_);
+    XFlush(display_);
+  }
+  EXPECT_LT(LastKnownRequestProcessed(display_), first) << "the trap waited at its end";
+
+  X11ErrorTrap later(display_, X11ErrorTrap::FromRequest{first});
+  X11ErrorTrap own(display_);
+  XSync(display_, False);
+  EXPECT_TRUE(later.Failed());
+  EXPECT_FALSE(own.Failed()) << "an error of a request sent before the trap failed it";
+}
+
 TEST_F(X11ErrorTrapTest, AnIgnoredRequestFailsNothing) {
   X11ErrorTrap trap(display_, X_MapWindow);
   MapAMissingWindow(display_);

@@ -50,15 +50,80 @@ std::span<std::uint16_t> Curve(unsigned short* values, int size) {
   return {reinterpret_cast<std::uint16_t*>(values), static_cast<std::size_t>(size)};
 }
 
+// The primary display's CRTC and the length of its gamma curves; a CRTC of 0 when there is
+// none with a curve to set.
+std::pair<RRCrtc, int> PrimaryCrtcWithGamma(Display* display) {
+  const RRCrtc crtc = PrimaryCrtc(display);
+  if (crtc == 0) return {0, 0};
+  const int size = XRRGetCrtcGammaSize(display, crtc);
+  if (size <= 0) return {0, 0};
+  return {crtc, size};
+}
+
 }  // namespace
 
+// The connection is the gamma's own and is read only inside its traps, so an upload's error
+// can wait on the socket until the next call claims it.
 struct X11DisplayGamma::Connection {
-  explicit Connection(Display* opened) : display(opened) {}
+  Connection(Display* opened, int randr_event_base, DebugOutput& debug_output)
+      : display(opened), event_base(randr_event_base), debug(debug_output) {
+    // The CRTC and its curve length stay as they are until the monitor setup changes, which
+    // these events tell.
+    XRRSelectInput(display, DefaultRootWindow(display),
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+  }
   ~Connection() { CloseX11Display(display); }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
+  // Reads what has already arrived, without asking the server: RandR notices mark the CRTC
+  // for a new look-up, and the errors of earlier requests reach the traps that live.
+  void ReadArrivedEvents() {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == event_base + RRScreenChangeNotify || event.type == event_base + RRNotify) {
+        stale = true;
+      }
+    }
+  }
+
+  // Tells once that the last upload was refused, when `earlier` caught its error; forgets
+  // the upload once the server is known to have handled it.
+  void SettleLastUpload(const X11ErrorTrap& earlier) {
+    if (unsettled_upload == 0) return;
+    if (earlier.Failed()) {
+      debug.Write("The X server refused the last gamma ramp; the next one is tried afresh.");
+      stale = true;  // most likely the CRTC or its curve length changed meanwhile
+      unsettled_upload = 0;
+    } else if (LastKnownRequestProcessed(display) >= unsettled_upload) {
+      unsettled_upload = 0;
+    }
+  }
+
+  // Looks the CRTC up again when it may have changed; false when there is none to set.
+  bool ResolveCrtc() {
+    if (!stale) return crtc != 0;
+    const auto [found, size] = PrimaryCrtcWithGamma(display);
+    crtc = found;
+    if (crtc != 0 && (!curves || curves->size != size)) curves.reset(XRRAllocGamma(size));
+    if (!curves) crtc = 0;
+    stale = crtc == 0;  // without one, look again next time
+    return crtc != 0;
+  }
+
+  // The first request whose error has not been told yet.
+  X11ErrorTrap::FromRequest Unsettled() const {
+    return {unsettled_upload != 0 ? unsettled_upload : NextRequest(display)};
+  }
+
   Display* display;
+  int event_base;
+  DebugOutput& debug;
+  bool stale = true;
+  RRCrtc crtc = 0;
+  std::unique_ptr<XRRCrtcGamma, GammaFree> curves;  // sized for `crtc`, reused by every upload
+  unsigned long unsettled_upload = 0;  // the serial of an upload whose answer is not known yet
 };
 
 X11DisplayGamma::X11DisplayGamma(DebugOutput& debug) {
@@ -86,33 +151,26 @@ X11DisplayGamma::X11DisplayGamma(DebugOutput& debug) {
     XCloseDisplay(display);
     return;
   }
-  connection_ = std::make_unique<Connection>(display);
+  connection_ = std::make_unique<Connection>(display, event_base, debug);
 }
 
 X11DisplayGamma::~X11DisplayGamma() = default;
 
-namespace {
-
-// The primary display's CRTC and the length of its gamma curves; a CRTC of 0 when there is
-// none with a curve to set.
-std::pair<RRCrtc, int> PrimaryCrtcWithGamma(Display* display) {
-  const RRCrtc crtc = PrimaryCrtc(display);
-  if (crtc == 0) return {0, 0};
-  const int size = XRRGetCrtcGammaSize(display, crtc);
-  if (size <= 0) return {0, 0};
-  return {crtc, size};
-}
-
-}  // namespace
-
 bool X11DisplayGamma::ReadRamp(GammaRamp& ramp) {
   if (!connection_) return false;
-  Display* display = connection_->display;
-  X11ErrorTrap trap(display);
-  const auto [crtc, size] = PrimaryCrtcWithGamma(display);
-  if (crtc == 0) return false;
-  const std::unique_ptr<XRRCrtcGamma, GammaFree> gamma(XRRGetCrtcGamma(display, crtc));
-  if (!gamma || gamma->size != size || trap.Failed()) return false;
+  Connection& c = *connection_;
+  X11ErrorTrap earlier(c.display, c.Unsettled());
+  c.ReadArrivedEvents();
+  X11ErrorTrap trap(c.display, X11ErrorTrap::FromRequest{NextRequest(c.display)});
+  const bool resolved = c.ResolveCrtc();
+  std::unique_ptr<XRRCrtcGamma, GammaFree> gamma;
+  if (resolved) gamma.reset(XRRGetCrtcGamma(c.display, c.crtc));
+  c.SettleLastUpload(earlier);  // a reply came: every earlier request has been handled
+  if (!gamma || gamma->size != c.curves->size || trap.Failed()) {
+    if (resolved) c.stale = true;
+    return false;
+  }
+  const int size = gamma->size;
   CurveToRamp(Curve(gamma->red, size), ramp.red);
   CurveToRamp(Curve(gamma->green, size), ramp.green);
   CurveToRamp(Curve(gamma->blue, size), ramp.blue);
@@ -121,17 +179,28 @@ bool X11DisplayGamma::ReadRamp(GammaRamp& ramp) {
 
 bool X11DisplayGamma::SetRamp(const GammaRamp& ramp) {
   if (!connection_) return false;
-  Display* display = connection_->display;
-  X11ErrorTrap trap(display);
-  const auto [crtc, size] = PrimaryCrtcWithGamma(display);
-  if (crtc == 0) return false;
-  const std::unique_ptr<XRRCrtcGamma, GammaFree> gamma(XRRAllocGamma(size));
-  if (!gamma) return false;
-  RampToCurve(ramp.red, Curve(gamma->red, size));
-  RampToCurve(ramp.green, Curve(gamma->green, size));
-  RampToCurve(ramp.blue, Curve(gamma->blue, size));
-  XRRSetCrtcGamma(display, crtc, gamma.get());
-  return !trap.SyncAndFailed();  // the one request without a reply
+  Connection& c = *connection_;
+  X11ErrorTrap earlier(c.display, c.Unsettled());
+  c.ReadArrivedEvents();
+  c.SettleLastUpload(earlier);
+  X11ErrorTrap trap(c.display, X11ErrorTrap::FromRequest{NextRequest(c.display)});
+  if (!c.ResolveCrtc() || trap.Failed()) {
+    c.stale = true;
+    return false;
+  }
+  const int size = c.curves->size;
+  RampToCurve(ramp.red, Curve(c.curves->red, size));
+  RampToCurve(ramp.green, Curve(c.curves->green, size));
+  RampToCurve(ramp.blue, Curve(c.curves->blue, size));
+  c.unsettled_upload = NextRequest(c.display);
+  XRRSetCrtcGamma(c.display, c.crtc, c.curves.get());
+  // No reply comes for it: its error, if any, is read at the next call.
+  XFlush(c.display);
+  return true;
+}
+
+unsigned long X11DisplayGamma::RequestsSent() const {
+  return connection_ ? NextRequest(connection_->display) - 1 : 0;
 }
 
 }  // namespace tavimora::linux_platform

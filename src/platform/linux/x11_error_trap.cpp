@@ -37,8 +37,13 @@ X11ErrorTrap::X11ErrorTrap(Display* display, int ignored_request)
   innermost = this;
 }
 
+X11ErrorTrap::X11ErrorTrap(Display* display, FromRequest from) : X11ErrorTrap(display) {
+  first_request_ = from.first;
+  waits_at_end_ = false;
+}
+
 X11ErrorTrap::~X11ErrorTrap() {
-  if (display_ != nullptr && MayHaveErrorsInFlight(display_, first_request_)) {
+  if (display_ != nullptr && waits_at_end_ && MayHaveErrorsInFlight(display_, first_request_)) {
     XSync(display_, False);
   }
   assert(innermost == this);

@@ -19,11 +19,21 @@ namespace tavimora::linux_platform {
 // needs no round trip; requests without a reply need SyncAndFailed(). A trap that ends while
 // its own requests may still be on their way waits for them, so their errors cannot reach
 // the trap around it or the handler after it. One thread uses Xlib.
+//
+// A connection that its owner reads only inside traps can do without that wait: a trap made
+// FromRequest claims the errors of the requests from a given one on, also those sent before
+// it, and leaves its own requests' errors on their way at its end, for the next such trap to
+// claim. That is how an answer is checked later without a round trip now.
 class X11ErrorTrap {
  public:
+  struct FromRequest {
+    unsigned long first;  // a serial, as NextRequest() gave it before the request was sent
+  };
+
   // Errors of the request `ignored_request` (a major opcode, as X_ChangeWindowAttributes)
   // fail nothing: a caller that expects them can say so.
   explicit X11ErrorTrap(Display* display, int ignored_request = -1);
+  X11ErrorTrap(Display* display, FromRequest from);
   ~X11ErrorTrap();
   X11ErrorTrap(const X11ErrorTrap&) = delete;
   X11ErrorTrap& operator=(const X11ErrorTrap&) = delete;
@@ -42,6 +52,7 @@ class X11ErrorTrap {
   int ignored_request_;
   unsigned long first_request_;
   bool failed_ = false;
+  bool waits_at_end_ = true;
   X11ErrorTrap* outer_;
 };
 
