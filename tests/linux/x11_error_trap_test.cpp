@@ -88,8 +88,7 @@ TEST_F(X11ErrorTrapTest, ATrapFromAnEarlierRequestClaimsItsLateErrorWithoutWaiti
   const unsigned long first = NextRequest(display_);
   {
     X11ErrorTrap trap(display_, X11ErrorTrap::FromRequest{first});
-    MapAMissingWindow(display_);
-    XFlush(display_);
+    MapAMissingWindow(display_);  // not even sent yet: its error cannot come back in time
   }
   EXPECT_LT(LastKnownRequestProcessed(display_), first) << "the trap waited at its end";
 

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include <poll.h>
 
 #include <cstdlib>
 #include <string>
@@ -77,8 +78,14 @@ struct X11DisplayGamma::Connection {
   Connection& operator=(const Connection&) = delete;
 
   // Reads what has already arrived, without asking the server: RandR notices mark the CRTC
-  // for a new look-up, and the errors of earlier requests reach the traps that live.
+  // for a new look-up, and the errors of earlier requests reach the traps that live. Xlib's
+  // own check of the socket costs several reads each time, so the socket is asked first; what
+  // a reply brought along is drained right after that reply.
   void ReadArrivedEvents() {
+    pollfd socket{ConnectionNumber(display), POLLIN, 0};
+    if (poll(&socket, 1, 0) > 0) DrainArrived();
+  }
+  void DrainArrived() {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
@@ -93,18 +100,22 @@ struct X11DisplayGamma::Connection {
   void SettleLastUpload(const X11ErrorTrap& earlier) {
     if (unsettled_upload == 0) return;
     if (earlier.Failed()) {
-      debug.Write("The X server refused the last gamma ramp; the next one is tried afresh.");
-      stale = true;  // most likely the CRTC or its curve length changed meanwhile
-      unsettled_upload = 0;
+      TellRefusal();
     } else if (LastKnownRequestProcessed(display) >= unsettled_upload) {
       unsettled_upload = 0;
     }
+  }
+  void TellRefusal() {
+    debug.Write("The X server refused the last gamma ramp; the next one is tried afresh.");
+    stale = true;  // most likely the CRTC or its curve length changed meanwhile
+    unsettled_upload = 0;
   }
 
   // Looks the CRTC up again when it may have changed; false when there is none to set.
   bool ResolveCrtc() {
     if (!stale) return crtc != 0;
     const auto [found, size] = PrimaryCrtcWithGamma(display);
+    DrainArrived();  // a change told meanwhile may have come along with the replies
     crtc = found;
     if (crtc != 0 && (!curves || curves->size != size)) curves.reset(XRRAllocGamma(size));
     if (!curves) crtc = 0;
@@ -166,6 +177,7 @@ bool X11DisplayGamma::ReadRamp(GammaRamp& ramp) {
   std::unique_ptr<XRRCrtcGamma, GammaFree> gamma;
   if (resolved) gamma.reset(XRRGetCrtcGamma(c.display, c.crtc));
   c.SettleLastUpload(earlier);  // a reply came: every earlier request has been handled
+  c.DrainArrived();
   if (!gamma || gamma->size != c.curves->size || trap.Failed()) {
     if (resolved) c.stale = true;
     return false;
@@ -194,8 +206,13 @@ bool X11DisplayGamma::SetRamp(const GammaRamp& ramp) {
   RampToCurve(ramp.blue, Curve(c.curves->blue, size));
   c.unsettled_upload = NextRequest(c.display);
   XRRSetCrtcGamma(c.display, c.crtc, c.curves.get());
-  // No reply comes for it: its error, if any, is read at the next call.
+  // No reply comes for it: its error is mostly read at the next call, unless it came back
+  // already while the request was written.
   XFlush(c.display);
+  if (trap.Failed()) {
+    c.TellRefusal();
+    return false;
+  }
   return true;
 }
 
