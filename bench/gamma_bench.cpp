@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -140,15 +139,6 @@ void BM_ApplyFilterLevel_Sim(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyFilterLevel_Sim);
 
-// Seconds per iteration of the X11 upload and of the raw upload it is measured against, for
-// the ratio printed after the run.
-double x11_upload_seconds = 0;
-double raw_upload_seconds = 0;
-
-double SecondsPerIteration(const benchmark::State& state, std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count() / static_cast<double>(state.iterations());
-}
-
 void BM_ApplyFilterLevel_X11(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no DISPLAY: run under tests/with-xvfb");
@@ -167,12 +157,10 @@ void BM_ApplyFilterLevel_X11(benchmark::State& state) {
   // Levels 1 to 100 in turn, as a dragged dial sends them.
   int level = 0;
   const unsigned long requests_before = display.RequestsSent();
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     level = level % 100 + 1;
     filter->ApplyFilterLevel(level);
   }
-  x11_upload_seconds = SecondsPerIteration(state, std::chrono::steady_clock::now() - start);
   // The upload itself is the one request without a reply: any further request per level is
   // a look-up or a sync, each a round trip.
   state.counters["round_trips_per_upload"] =
@@ -183,56 +171,89 @@ void BM_ApplyFilterLevel_X11(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyFilterLevel_X11)->Unit(benchmark::kMicrosecond);
 
-// The anchor: the fewest calls that put a ramp on the screen, the CRTC and curves at hand.
-void BM_RawUpload_X11(benchmark::State& state) {
-  Display* display = std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr;
-  if (display == nullptr) {
-    state.SkipWithError("the X display cannot be opened: run under tests/with-xvfb");
+// The anchor: the fewest calls that put a ramp on the screen, with the CRTC and two ramps
+// (the display's own and a dimmed one, so that every upload changes the screen) at hand.
+class RawUpload {
+ public:
+  RawUpload() : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) return;
+    XRRScreenResources* resources =
+        XRRGetScreenResourcesCurrent(display_, DefaultRootWindow(display_));
+    if (resources && resources->ncrtc > 0) crtc_ = resources->crtcs[0];
+    if (resources) XRRFreeScreenResources(resources);
+    const int size = crtc_ != 0 ? XRRGetCrtcGammaSize(display_, crtc_) : 0;
+    if (size <= 0) return;
+    ramps_[0] = XRRGetCrtcGamma(display_, crtc_);
+    ramps_[1] = XRRAllocGamma(size);
+    for (int i = 0; i < size; ++i) {
+      ramps_[1]->red[i] = ramps_[1]->green[i] = ramps_[1]->blue[i] =
+          static_cast<unsigned short>(ramps_[0]->red[i] / 2);
+    }
+  }
+  ~RawUpload() {
+    if (ramps_[0] != nullptr) XRRSetCrtcGamma(display_, crtc_, ramps_[0]);
+    for (XRRCrtcGamma* ramp : ramps_) {
+      if (ramp != nullptr) XRRFreeGamma(ramp);
+    }
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  RawUpload(const RawUpload&) = delete;
+  RawUpload& operator=(const RawUpload&) = delete;
+
+  bool Ready() const { return ramps_[0] != nullptr && ramps_[1] != nullptr; }
+  void Upload() {
+    XRRSetCrtcGamma(display_, crtc_, ramps_[turn_ ^= 1]);
+    XFlush(display_);
+  }
+
+ private:
+  Display* display_;
+  RRCrtc crtc_ = 0;
+  XRRCrtcGamma* ramps_[2] = {nullptr, nullptr};
+  std::size_t turn_ = 0;
+};
+
+// The filter's uploads and the raw ones in turns, 100 of each per iteration, so that both see
+// the same load of a shared machine and server; x_raw is the ratio of their median wall times.
+void BM_ApplyFilterLevelVsRawUpload_X11(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no DISPLAY: run under tests/with-xvfb");
     return;
   }
-  const Window root = DefaultRootWindow(display);
-  XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
-  const RRCrtc crtc = resources && resources->ncrtc > 0 ? resources->crtcs[0] : 0;
-  if (resources) XRRFreeScreenResources(resources);
-  const int size = crtc != 0 ? XRRGetCrtcGammaSize(display, crtc) : 0;
-  XRRCrtcGamma* saved = size > 0 ? XRRGetCrtcGamma(display, crtc) : nullptr;
-  if (saved == nullptr) {
-    XCloseDisplay(display);
-    state.SkipWithError("the X display has no gamma curves");
+  sim::SimDebugOutput debug;
+  linux_platform::X11DisplayGamma display(debug);
+  RawUpload raw;
+  if (!display.Connected() || !raw.Ready()) {
+    state.SkipWithError("the X display cannot be opened or has no gamma curves");
     return;
   }
-  // Two ramps in turn, so that every upload changes the screen; computed before the clock runs.
-  XRRCrtcGamma* dimmed = XRRAllocGamma(size);
-  for (int i = 0; i < size; ++i) {
-    dimmed->red[i] = dimmed->green[i] = dimmed->blue[i] =
-        static_cast<unsigned short>(saved->red[i] / 2);
-  }
-  XRRCrtcGamma* const ramps[] = {saved, dimmed};
-  const auto start = std::chrono::steady_clock::now();
-  std::size_t turn = 0;
+  sim::SimCapturedRampKeeper keeper;
+  auto filter = std::make_unique<ScreenFilter>(display, keeper, debug);
+  filter->BuildGammaTable();
+  filter->ApplyFilterLevel(100);
+  std::vector<double> upload_us, raw_us;
+  const auto per_upload_us = [](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() / 100;
+  };
   for (auto _ : state) {
-    XRRSetCrtcGamma(display, crtc, ramps[turn ^= 1]);
-    XFlush(display);
+    const auto start = Clock::now();
+    for (int level = 1; level <= 100; ++level) filter->ApplyFilterLevel(level);
+    const auto middle = Clock::now();
+    for (int i = 0; i < 100; ++i) raw.Upload();
+    upload_us.push_back(per_upload_us(middle - start));
+    raw_us.push_back(per_upload_us(Clock::now() - middle));
   }
-  raw_upload_seconds = SecondsPerIteration(state, std::chrono::steady_clock::now() - start);
-  XRRSetCrtcGamma(display, crtc, saved);
-  XRRFreeGamma(dimmed);
-  XRRFreeGamma(saved);
-  XCloseDisplay(display);
+  const double upload_median = Median(upload_us);
+  const double raw_median = Median(raw_us);
+  state.counters["upload_us"] = upload_median;
+  state.counters["raw_us"] = raw_median;
+  state.counters["x_raw"] = upload_median / raw_median;
+  filter->RestoreGamma();
 }
-BENCHMARK(BM_RawUpload_X11)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApplyFilterLevelVsRawUpload_X11)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavimora
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (tavimora::x11_upload_seconds > 0 && tavimora::raw_upload_seconds > 0) {
-    std::printf("ramp upload / raw upload (wall): %.2fx\n",
-                tavimora::x11_upload_seconds / tavimora::raw_upload_seconds);
-  }
-  return 0;
-}
+BENCHMARK_MAIN();
