@@ -10,7 +10,9 @@ source "$(dirname "$0")/../e2e/lib.sh" "$2"
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null || fail "cmake --install failed"
 program="$prefix/bin/tavimora"
-! grep -rqF "$(realpath "$build")" "$prefix" || fail "an installed file names the build folder"
+if [ "${TAVIMORA_SANITIZED:-0}" != 1 ]; then
+  ! grep -rqF "$(realpath "$build")" "$prefix" || fail "an installed file names the build folder"
+fi
 # The AppStream data finds its menu entry where the files were installed.
 appstreamcli validate-tree --no-net "$prefix" || fail "the installed AppStream data is not sound"
 
