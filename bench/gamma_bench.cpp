@@ -34,14 +34,17 @@ void BM_FilterRamp(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterRamp);
 
-void BM_FillLevelRamps(benchmark::State& state) {
+// Times one way of building the 101 level ramps from the identity ramp.
+void TimeTableBuild(benchmark::State& state, void (*build)(GammaTable&)) {
   auto table = std::make_unique<GammaTable>();
   (*table)[0] = IdentityRamp();
   for (auto _ : state) {
-    FillLevelRamps(*table);
+    build(*table);
     benchmark::ClobberMemory();
   }
 }
+
+void BM_FillLevelRamps(benchmark::State& state) { TimeTableBuild(state, FillLevelRamps); }
 BENCHMARK(BM_FillLevelRamps)->Unit(benchmark::kMillisecond);
 
 // The anchor for the table build: the same 101 ramps from the compiler's own long double,
@@ -64,12 +67,7 @@ void PlainLongDoubleLevelRamps(GammaTable& table) {
 }
 
 void BM_PlainLongDoubleLevelRamps(benchmark::State& state) {
-  auto table = std::make_unique<GammaTable>();
-  (*table)[0] = IdentityRamp();
-  for (auto _ : state) {
-    PlainLongDoubleLevelRamps(*table);
-    benchmark::ClobberMemory();
-  }
+  TimeTableBuild(state, PlainLongDoubleLevelRamps);
 }
 BENCHMARK(BM_PlainLongDoubleLevelRamps)->Unit(benchmark::kMillisecond);
 
