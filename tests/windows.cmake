@@ -24,3 +24,6 @@ foreach(helper_source IN LISTS helper_sources)
     add_dependencies(tavimora_win32_tests ${target})
   endif()
 endforeach()
+
+# The installer's tests under Wine (tests/wine-installer/run) and their helper.
+add_subdirectory(wine-installer)
