@@ -7,6 +7,7 @@
 ;   PUBLISHER        who publishes the program
 ;   PROGRAM          the path of the built tavimora.exe
 ;   ICON             the path of the program's icon
+;   SIDE_PICTURE     the picture beside the finish page, 164 x 314
 ;   OUTFILE          where the installer is written
 
 Unicode true
@@ -22,6 +23,7 @@ ManifestDPIAware true
 !define SETTINGS_KEY "Software\应用程序向导生成的本地应用程序\Tavimora\Config"
 
 Name "Tavimora"
+BrandingText "Tavimora ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Tavimora"
 ; An update goes where the first installation went.
@@ -42,6 +44,7 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE_PICTURE}"
 !define MUI_ABORTWARNING
 
 !insertmacro MUI_PAGE_DIRECTORY
