@@ -3,7 +3,7 @@
 
 # The Win32 services as a user's machine sees them. The program carries the program's
 # resources, since the system answers by the manifest (the Windows version, for one).
-tavimora_test_program(tavimora_win32_tests win32 tavimora_resources tavimora_win32 tavimora_sim
+tavimora_test_program(tavimora_win32_tests win32 tavimora_resources tavimora_pictures tavimora_win32 tavimora_sim
                       tavimora_core ws2_32 version)
 
 # Helpers the service tests start as processes of their own (a second start of the program,
@@ -27,3 +27,11 @@ endforeach()
 
 # The installer's tests under Wine (tests/wine-installer/run) and their helper.
 add_subdirectory(wine-installer)
+
+if(TARGET tavimora_win32_tests)
+  # The render tests draw the states the render tool draws, compare them with the Linux
+  # renders in docs/renders and keep their own in build-windows/renders.
+  target_include_directories(tavimora_win32_tests PRIVATE "${PROJECT_SOURCE_DIR}/tools")
+  target_compile_definitions(tavimora_win32_tests PRIVATE
+    TAVIMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAVIMORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endif()

@@ -5,7 +5,7 @@
 # its address parsing.
 tavimora_library(tavimora_win32 platform/win32)
 target_link_libraries(tavimora_win32 PUBLIC tavimora_core
-  user32 gdi32 advapi32 ole32 winhttp shell32 shlwapi)
+  user32 gdi32 advapi32 ole32 winhttp shell32 shlwapi gdiplus shcore)
 # std::min and std::max stay usable next to <windows.h>.
 target_compile_definitions(tavimora_win32 PUBLIC NOMINMAX)
 
@@ -45,5 +45,7 @@ set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/tavimora.rc" PROPERTIES
 add_library(tavimora_resources OBJECT "${CMAKE_CURRENT_BINARY_DIR}/tavimora.rc" "${icon}")
 target_include_directories(tavimora_resources PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
 
+include(windows/pictures.cmake)
+
 add_executable(tavimora WIN32 main_windows.cpp)
-target_link_libraries(tavimora PRIVATE tavimora_resources tavimora_win32 tavimora_core)
+target_link_libraries(tavimora PRIVATE tavimora_resources tavimora_pictures tavimora_win32 tavimora_core)

@@ -1,0 +1,26 @@
+#include "platform/win32/primary_monitor.h"
+
+#include <shellscalingapi.h>
+
+namespace tavimora::win32 {
+
+PrimaryMonitor QueryPrimaryMonitor() {
+  PrimaryMonitor primary;
+  HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (monitor != nullptr && GetMonitorInfoW(monitor, &info)) {
+    primary.rect = info.rcMonitor;
+  } else {
+    primary.rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  UINT dpi_x = 0, dpi_y = 0;
+  if (monitor != nullptr && GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpi_x, &dpi_y) == S_OK) {
+    primary.scale = ScaleOfDpi(dpi_x);
+  } else {
+    primary.scale = ScaleOfDpi(GetDpiForSystem());
+  }
+  return primary;
+}
+
+}  // namespace tavimora::win32

@@ -1,0 +1,427 @@
+#include "platform/win32/win32_window.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/win32/wide_text.h"
+#include "scene/style_book.h"
+
+namespace tavimora::win32 {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"TavimoraSceneWindow";
+// Posted to the window itself: a burst of scene changes is drawn once, after the handler
+// that made them.
+constexpr UINT kRedrawMessage = WM_APP + 1;
+constexpr UINT_PTR kAnimationTimer = 1;
+// The highlight moves about 7 pixels per frame at this rate: smooth, yet few wake-ups.
+constexpr UINT kAnimationFrameMs = 33;
+
+ATOM RegisterWindowClass(WNDPROC procedure) {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  // Double clicks arrive as such: the scene counts the second press of one as a press but
+  // never as the start of a click.
+  window_class.style = CS_DBLCLKS;
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = kClassName;
+  // No class cursor: WM_SETCURSOR picks the arrow or the hand.
+  return RegisterClassExW(&window_class);
+}
+
+DWORD ExtendedStyle(const WindowOptions& options) {
+  DWORD style = WS_EX_LAYERED | WS_EX_TOOLWINDOW;
+  if (options.stay_on_top) style |= WS_EX_TOPMOST;
+  // Input passes through to the windows beneath, and a click never activates it.
+  if (options.transparent_for_input) style |= WS_EX_TRANSPARENT | WS_EX_NOACTIVATE;
+  return style;
+}
+
+int ToPhysical(int logical, double scale) {
+  return static_cast<int>(std::lround(logical * scale));
+}
+
+// The shown progress bars: the only parts of a scene that move without a change of it.
+void CollectBarWidths(const scene::Element& element, double& widest, bool& any) {
+  if (!element.Visible()) return;
+  if (dynamic_cast<const scene::ProgressBar*>(&element)) {
+    any = true;
+    widest = std::max(widest, double(element.Width()));
+  }
+  for (const auto& child : element.Children()) CollectBarWidths(*child, widest, any);
+}
+
+}  // namespace
+
+Win32Window::Win32Window(scene::Scene& scene, const WindowOptions& options, WindowContext& context)
+    : scene_(scene),
+      context_(context),
+      stay_on_top_(options.stay_on_top),
+      transparent_for_input_(options.transparent_for_input),
+      width_(options.width),
+      height_(options.height) {
+  static const ATOM window_class = RegisterWindowClass(Procedure);
+  if (window_class == 0) return;
+  window_ =
+      CreateWindowExW(ExtendedStyle(options), kClassName, Utf8ToWide(options.title).c_str(),
+                      WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  if (window_ == nullptr) return;
+  scale_ = ScaleOfDpi(GetDpiForWindow(window_));
+  scene_.OnChanged = [this] { SceneChanged(); };
+  Place();
+}
+
+Win32Window::~Win32Window() {
+  scene_.OnChanged = nullptr;
+  if (window_ != nullptr) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+  FreeSurface();
+}
+
+LRESULT CALLBACK Win32Window::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr || self->window_ == nullptr) {
+    return DefWindowProcW(window, message, wparam, lparam);
+  }
+  if (self->context_.hook) {
+    if (const std::optional<LRESULT> result = self->context_.hook(window, message, wparam, lparam))
+      return *result;
+  }
+  return self->HandleMessage(message, wparam, lparam);
+}
+
+LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  using scene::MouseButton;
+  switch (message) {
+    case WM_MOUSEMOVE:
+      MouseMove(wparam, lparam);
+      return 0;
+    case WM_LBUTTONDOWN:
+      Press(MouseButton::Left, lparam, false);
+      return 0;
+    case WM_RBUTTONDOWN:
+      Press(MouseButton::Right, lparam, false);
+      return 0;
+    case WM_MBUTTONDOWN:
+      Press(MouseButton::Middle, lparam, false);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      Press(MouseButton::Left, lparam, true);
+      return 0;
+    case WM_RBUTTONDBLCLK:
+      Press(MouseButton::Right, lparam, true);
+      return 0;
+    case WM_MBUTTONDBLCLK:
+      Press(MouseButton::Middle, lparam, true);
+      return 0;
+    case WM_LBUTTONUP:
+      Release(MouseButton::Left, wparam, lparam);
+      return 0;
+    case WM_RBUTTONUP:
+      Release(MouseButton::Right, wparam, lparam);
+      return 0;
+    case WM_MBUTTONUP:
+      Release(MouseButton::Middle, wparam, lparam);
+      return 0;
+    case WM_MOUSELEAVE:
+      tracking_leave_ = false;
+      // While a button holds the mouse the pointer still belongs to this window; the
+      // release tells the scene whether it left.
+      if (GetCapture() != window_) MouseLeft();
+      return 0;
+    case WM_CAPTURECHANGED:
+      dragging_ = false;
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lparam) == HTCLIENT) {
+        SetCursor(LoadCursorA(nullptr, hand_cursor_ ? IDC_HAND : IDC_ARROW));
+        return TRUE;
+      }
+      break;
+    case WM_MOUSEACTIVATE:
+      if (transparent_for_input_) return MA_NOACTIVATE;
+      break;
+    case WM_TIMER:
+      if (wparam == kAnimationTimer) {
+        AnimationTick();
+        return 0;
+      }
+      break;
+    case kRedrawMessage:
+      redraw_posted_ = false;
+      if (IsVisible()) Redraw();
+      UpdateAnimation();
+      return 0;
+    case WM_DPICHANGED:
+      // Moved onto a monitor of another scale, or the scale was changed: the same program
+      // pixels, drawn again at the new scale.
+      scale_ = ScaleOfDpi(LOWORD(wparam));
+      context_.primary = QueryPrimaryMonitor();
+      content_stale_ = true;
+      Place();
+      return 0;
+    case WM_DISPLAYCHANGE:
+      context_.primary = QueryPrimaryMonitor();
+      Place();
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+void Win32Window::SceneChanged() {
+  content_stale_ = true;
+  if (!redraw_posted_ && window_ != nullptr) {
+    redraw_posted_ = PostMessageW(window_, kRedrawMessage, 0, 0) != FALSE;
+  }
+}
+
+void Win32Window::Move(int left, int top) {
+  left_ = left;
+  top_ = top;
+  Place();
+}
+
+// Where the box lies in physical pixels, cut to the primary monitor, and which part of the
+// drawn scene that shows; the window is moved there, and drawn again when the cut changed.
+void Win32Window::Place() {
+  if (window_ == nullptr) return;
+  const PrimaryMonitor& primary = context_.primary;
+  const int box_left = ToPhysical(left_, primary.scale);
+  const int box_top = ToPhysical(top_, primary.scale);
+  const RECT box{box_left, box_top, box_left + ToPhysical(width_, scale_),
+                 box_top + ToPhysical(height_, scale_)};
+  RECT shown{};
+  if (!IntersectRect(&shown, &box, &primary.rect)) shown = box;  // nothing to see either way
+  const POINT origin{shown.left - box.left, shown.top - box.top};
+  const bool cut_changed = origin.x != origin_.x || origin.y != origin_.y ||
+                           shown.right - shown.left != shown_.right - shown_.left ||
+                           shown.bottom - shown.top != shown_.bottom - shown_.top;
+  shown_ = shown;
+  origin_ = origin;
+  if (cut_changed) content_stale_ = true;
+  if (IsVisible() && content_stale_) {
+    Redraw();  // moves the window too
+  } else {
+    SetWindowPos(window_, nullptr, shown.left, shown.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+bool Win32Window::EnsureSurface(int width, int height) {
+  if (pixels_ != nullptr && width == surface_width_ && height == surface_height_) return true;
+  FreeSurface();
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down, as the renderer writes rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  surface_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (surface_ == nullptr) return false;
+  memory_dc_ = CreateCompatibleDC(nullptr);
+  if (memory_dc_ == nullptr) {
+    FreeSurface();
+    return false;
+  }
+  previous_bitmap_ = SelectObject(memory_dc_, surface_);
+  pixels_ = static_cast<std::uint32_t*>(bits);
+  surface_width_ = width;
+  surface_height_ = height;
+  return true;
+}
+
+void Win32Window::FreeSurface() {
+  if (memory_dc_ != nullptr) {
+    SelectObject(memory_dc_, previous_bitmap_);
+    DeleteDC(memory_dc_);
+  }
+  if (surface_ != nullptr) DeleteObject(surface_);
+  memory_dc_ = nullptr;
+  surface_ = nullptr;
+  previous_bitmap_ = nullptr;
+  pixels_ = nullptr;
+  surface_width_ = surface_height_ = 0;
+}
+
+void Win32Window::Redraw() {
+  const int width = shown_.right - shown_.left, height = shown_.bottom - shown_.top;
+  if (width <= 0 || height <= 0 || !EnsureSurface(width, height)) return;
+  std::memset(pixels_, 0, static_cast<std::size_t>(width) * height * 4);
+  const std::uint64_t highlight_ms = animating_ ? GetTickCount64() - animation_start_ms_ : 0;
+  renderer_.Paint(pixels_, width, height, scene_, scale_, static_cast<std::int64_t>(highlight_ms),
+                  origin_.x, origin_.y);
+  GdiFlush();  // GDI+ wrote straight into the section's memory
+  POINT position{shown_.left, shown_.top};
+  SIZE size{width, height};
+  POINT source{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  UpdateLayeredWindow(window_, nullptr, &position, &size, memory_dc_, &source, 0, &blend,
+                      ULW_ALPHA);
+  content_stale_ = false;
+}
+
+bool Win32Window::IsVisible() const {
+  return window_ != nullptr && IsWindowVisible(window_);
+}
+
+void Win32Window::Show() {
+  if (window_ == nullptr || IsVisible()) return;
+  // A layered window shows what it was last given: the scene goes in before it appears.
+  Redraw();
+  // Appearing is no reason to take the keyboard from the user's window: the ball comes back
+  // after every full-screen program and at every start.
+  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  UpdateAnimation();
+}
+
+void Win32Window::Hide() {
+  if (window_ == nullptr) return;
+  ShowWindow(window_, SW_HIDE);
+  UpdateAnimation();
+}
+
+void Win32Window::Raise() {
+  if (window_ == nullptr) return;
+  SetWindowPos(window_, stay_on_top_ ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// The system lets a program take the foreground only from the thread that has it: the
+// input of this thread is joined to that thread's for the call. Each step may fail (no
+// window in front, or it is this thread's own); what follows does not depend on it.
+void Win32Window::BringToForeground() {
+  if (window_ == nullptr) return;
+  const DWORD foreground_thread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+  const DWORD own_thread = GetCurrentThreadId();
+  AttachThreadInput(own_thread, foreground_thread, TRUE);
+  SetForegroundWindow(window_);
+  AttachThreadInput(own_thread, foreground_thread, FALSE);
+}
+
+bool Win32Window::IsForeground() const {
+  return window_ != nullptr && GetForegroundWindow() == window_;
+}
+
+void Win32Window::ScenePoint(LPARAM lparam, float& x, float& y) const {
+  x = static_cast<float>((GET_X_LPARAM(lparam) + origin_.x) / scale_);
+  y = static_cast<float>((GET_Y_LPARAM(lparam) + origin_.y) / scale_);
+}
+
+POINT Win32Window::LogicalCursor() const {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  const double scale = context_.primary.scale;
+  return {static_cast<LONG>(std::lround(cursor.x / scale)),
+          static_cast<LONG>(std::lround(cursor.y / scale))};
+}
+
+void Win32Window::Press(scene::MouseButton button, LPARAM lparam, bool double_click) {
+  // Like the pointer grab of other systems: until the last button is released, the moves
+  // come here wherever the pointer is, so that the dial and the drag follow it.
+  SetCapture(window_);
+  float x = 0, y = 0;
+  ScenePoint(lparam, x, y);
+  const bool drag = scene_.MousePress(button, x, y, double_click);
+  if (drag && button == scene::MouseButton::Left) {
+    dragging_ = true;
+    drag_cursor_ = LogicalCursor();
+  }
+  UpdateCursor();
+}
+
+void Win32Window::Release(scene::MouseButton button, WPARAM wparam, LPARAM lparam) {
+  if (button == scene::MouseButton::Left) dragging_ = false;
+  float x = 0, y = 0;
+  ScenePoint(lparam, x, y);
+  scene_.MouseRelease(button, x, y);
+  if ((wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && GetCapture() == window_) {
+    ReleaseCapture();
+    // A leave held back while the button was down is told now.
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (WindowFromPoint(cursor) != window_) MouseLeft();
+  }
+  UpdateCursor();
+}
+
+void Win32Window::MouseMove(WPARAM wparam, LPARAM lparam) {
+  if (!tracking_leave_) {
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window_, 0};
+    tracking_leave_ = TrackMouseEvent(&track) != FALSE;
+  }
+  float x = 0, y = 0;
+  ScenePoint(lparam, x, y);
+  scene_.MouseMove(x, y);
+  if (dragging_ && (wparam & MK_LBUTTON)) {
+    // Step by step from the cursor's own movement, so that a move the program makes during
+    // the drag (the full panel opening further left) is kept.
+    const POINT cursor = LogicalCursor();
+    const int dx = cursor.x - drag_cursor_.x, dy = cursor.y - drag_cursor_.y;
+    drag_cursor_ = cursor;
+    if (dx != 0 || dy != 0) Move(left_ + dx, top_ + dy);
+  }
+  UpdateCursor();
+}
+
+void Win32Window::MouseLeft() {
+  scene_.MouseLeave();
+  UpdateCursor();
+}
+
+void Win32Window::UpdateCursor() {
+  const scene::Element* hovered = scene_.Hovered();
+  const bool hand = hovered != nullptr && hovered->GetCursor() == scene::Cursor::HandPoint;
+  if (hand == hand_cursor_) return;
+  hand_cursor_ = hand;
+  // Called while handling this window's mouse input: the pointer is over it or held by it.
+  SetCursor(LoadCursorA(nullptr, hand ? IDC_HAND : IDC_ARROW));
+}
+
+void Win32Window::UpdateAnimation() {
+  double widest = 0;
+  bool any = false;
+  if (IsVisible()) CollectBarWidths(scene_.Root(), widest, any);
+  if (!any) {
+    // Nothing moves: no timer may wake the program up.
+    if (animating_) KillTimer(window_, kAnimationTimer);
+    animating_ = false;
+    return;
+  }
+  if (animating_) return;
+  animating_ = true;
+  animation_start_ms_ = GetTickCount64();
+  SetTimer(window_, kAnimationTimer, kAnimationFrameMs, nullptr);
+}
+
+void Win32Window::AnimationTick() {
+  double widest = 0;
+  bool any = false;
+  CollectBarWidths(scene_.Root(), widest, any);
+  content_stale_ = true;
+  Redraw();
+  // The highlight crosses the bar in about a quarter of its period; for the rest it is out
+  // of sight, and the next frame that matters is the start of the next sweep.
+  const std::uint64_t phase_ms =
+      (GetTickCount64() - animation_start_ms_) % scene::style::kHighlightPeriodMs;
+  const double x = scene::style::HighlightOffset(static_cast<std::int64_t>(phase_ms));
+  const UINT next = x < widest ? kAnimationFrameMs
+                               : static_cast<UINT>(scene::style::kHighlightPeriodMs - phase_ms);
+  SetTimer(window_, kAnimationTimer, next, nullptr);
+}
+
+}  // namespace tavimora::win32

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "platform/win32/gdiplus_scene_renderer.h"
+#include "platform/win32/primary_monitor.h"
+#include "platform/win32/windows_api.h"
+#include "platform/window.h"
+#include "scene/scene.h"
+
+namespace tavimora::win32 {
+
+// Offered every message of the program's windows before the window's own handling; a value
+// means the message was handled and is the result.
+using MessageHook = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
+
+// What the windows of one window system share.
+struct WindowContext {
+  PrimaryMonitor primary = QueryPrimaryMonitor();
+  MessageHook hook;
+};
+
+// A layered top-level window (WS_EX_LAYERED | WS_EX_TOOLWINDOW: per-pixel alpha, no taskbar
+// button) that shows a scene drawn into a 32-bit premultiplied DIB and handed to the system
+// with UpdateLayeredWindow, and feeds the scene its mouse input as the Qt window does.
+// Positions and sizes are the program's 96-DPI pixels; the window lies at the matching
+// physical pixels and draws its scene at its monitor's scale. Like the Qt window it covers
+// only the part of its box that lies on the primary monitor.
+class Win32Window : public Window {
+ public:
+  Win32Window(scene::Scene& scene, const WindowOptions& options, WindowContext& context);
+  ~Win32Window() override;
+  Win32Window(const Win32Window&) = delete;
+  Win32Window& operator=(const Win32Window&) = delete;
+
+  int Left() const override { return left_; }
+  int Top() const override { return top_; }
+  void Move(int left, int top) override;
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  bool IsVisible() const override;
+  void Show() override;
+  void Hide() override;
+  void Raise() override;
+  void BringToForeground() override;
+  bool IsForeground() const override;
+
+  HWND Handle() const { return window_; }
+  double Scale() const { return scale_; }
+  // The pixels last handed to the system, rows top-down, premultiplied 0xAARRGGBB.
+  const std::uint32_t* Pixels() const { return pixels_; }
+  SIZE PixelSize() const { return {shown_.right - shown_.left, shown_.bottom - shown_.top}; }
+  // Where the window lies now, physical pixels.
+  RECT ShownRect() const { return shown_; }
+  // Whether the pointer shows the hand, over a clickable element.
+  bool HandCursor() const { return hand_cursor_; }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+
+  void SceneChanged();
+  void Place();
+  void Redraw();
+  bool EnsureSurface(int width, int height);
+  void FreeSurface();
+
+  void Press(scene::MouseButton button, LPARAM lparam, bool double_click);
+  void Release(scene::MouseButton button, WPARAM wparam, LPARAM lparam);
+  void MouseMove(WPARAM wparam, LPARAM lparam);
+  void MouseLeft();
+  void UpdateCursor();
+  void UpdateAnimation();
+  void AnimationTick();
+  POINT LogicalCursor() const;
+  void ScenePoint(LPARAM lparam, float& x, float& y) const;
+
+  scene::Scene& scene_;
+  WindowContext& context_;
+  const bool stay_on_top_;
+  const bool transparent_for_input_;
+  HWND window_ = nullptr;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  double scale_ = 1;
+  RECT shown_{};    // physical pixels
+  POINT origin_{};  // the shown part's top-left in the drawn scene, physical pixels
+
+  GdiplusSceneRenderer renderer_;
+  HDC memory_dc_ = nullptr;
+  HBITMAP surface_ = nullptr;
+  HGDIOBJ previous_bitmap_ = nullptr;
+  std::uint32_t* pixels_ = nullptr;
+  int surface_width_ = 0, surface_height_ = 0;
+  bool content_stale_ = true;
+  bool redraw_posted_ = false;
+
+  bool tracking_leave_ = false;
+  bool dragging_ = false;
+  POINT drag_cursor_{};  // program pixels, at the last step of the drag
+  bool hand_cursor_ = false;
+
+  bool animating_ = false;
+  std::uint64_t animation_start_ms_ = 0;
+};
+
+}  // namespace tavimora::win32

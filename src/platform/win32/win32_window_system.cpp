@@ -1,0 +1,75 @@
+#include "platform/win32/win32_window_system.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace tavimora::win32 {
+
+namespace {
+
+int ToLogical(LONG physical, double scale) {
+  return static_cast<int>(std::lround(physical / scale));
+}
+
+Rect ToLogical(const RECT& r, double scale) {
+  return {ToLogical(r.left, scale), ToLogical(r.top, scale), ToLogical(r.right, scale),
+          ToLogical(r.bottom, scale)};
+}
+
+}  // namespace
+
+Win32WindowSystem::Win32WindowSystem() = default;
+Win32WindowSystem::~Win32WindowSystem() = default;
+
+std::unique_ptr<Window> Win32WindowSystem::CreateWindow(scene::Scene& scene,
+                                                        const WindowOptions& options) {
+  return std::make_unique<Win32Window>(scene, options, context_);
+}
+
+int Win32WindowSystem::ScreenWidth() {
+  context_.primary = QueryPrimaryMonitor();
+  const PrimaryMonitor& primary = context_.primary;
+  return ToLogical(primary.rect.right - primary.rect.left, primary.scale);
+}
+
+int Win32WindowSystem::ScreenHeight() {
+  context_.primary = QueryPrimaryMonitor();
+  const PrimaryMonitor& primary = context_.primary;
+  return ToLogical(primary.rect.bottom - primary.rect.top, primary.scale);
+}
+
+Rect Win32WindowSystem::DesktopRect() {
+  context_.primary = QueryPrimaryMonitor();
+  return ToLogical(context_.primary.rect, context_.primary.scale);
+}
+
+Point Win32WindowSystem::CursorPos() {
+  POINT cursor{};
+  if (!GetCursorPos(&cursor)) return {};
+  return {ToLogical(cursor.x, context_.primary.scale), ToLogical(cursor.y, context_.primary.scale)};
+}
+
+// The desktop's own windows never count as a full-screen program: the desktop window, the
+// shell's window, and the "WorkerW" windows behind the icons (that exact class name).
+std::optional<ForegroundWindow> Win32WindowSystem::Foreground() {
+  const HWND foreground = GetForegroundWindow();
+  if (foreground == nullptr) return std::nullopt;
+  ForegroundWindow result;
+  char class_name[256] = {};
+  if (GetClassNameA(foreground, class_name, sizeof class_name) == 0) return std::nullopt;
+  result.is_desktop = std::strcmp(class_name, "WorkerW") == 0 || foreground == GetDesktopWindow() ||
+                      foreground == GetShellWindow();
+  RECT rect{};
+  if (!GetWindowRect(foreground, &rect)) return std::nullopt;
+  result.rect = ToLogical(rect, context_.primary.scale);
+  return result;
+}
+
+// The notification area icon is the Win32 program's own piece; until it is wired in, the
+// program runs without one, as on a desktop that has no notification area.
+std::unique_ptr<TrayIcon> Win32WindowSystem::CreateTrayIcon(const std::string&,
+                                                            const std::string&) {
+  return nullptr;
+}
+
+}  // namespace tavimora::win32

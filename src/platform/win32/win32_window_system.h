@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/win32/gdiplus_session.h"
+#include "platform/win32/win32_window.h"
+#include "platform/win32/windows_api.h"
+#include "platform/window.h"
+
+namespace tavimora::win32 {
+
+// The program's windows on Win32: layered scene windows, the primary monitor and the
+// cursor, in the program's 96-DPI pixels. Holds GDI+ started for as long as it lives: make
+// it before the windows and let it outlive them.
+class Win32WindowSystem : public WindowSystem {
+ public:
+  Win32WindowSystem();
+  ~Win32WindowSystem() override;
+
+  std::unique_ptr<Window> CreateWindow(scene::Scene& scene, const WindowOptions& options) override;
+  int ScreenWidth() override;
+  int ScreenHeight() override;
+  Rect DesktopRect() override;
+  Point CursorPos() override;
+  std::optional<ForegroundWindow> Foreground() override;
+  std::unique_ptr<TrayIcon> CreateTrayIcon(const std::string& asset,
+                                           const std::string& tooltip) override;
+
+  // Every message of the windows goes to `hook` first (see MessageHook).
+  void SetMessageHook(MessageHook hook) { context_.hook = std::move(hook); }
+
+ private:
+  GdiplusSession gdiplus_;
+  WindowContext context_;
+};
+
+}  // namespace tavimora::win32
