@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# The built program on a 1920 x 1080 virtual desktop with a window manager:
-#   - start-up: from exec to the ball drawn on the screen, and the peak memory;
-#   - at rest for 10 s with no input: CPU time used and wake-ups (context switches).
+# The built program on a 1920 x 1080 virtual desktop with a window manager, beside anchors
+# measured in the same run:
+#   - exec to the ball's pixels on the screen, the program against a minimal frameless Qt
+#     window (bench/minimal_qt_window), started in turns; the medians and their ratio;
+#   - CPU time and wake-ups (context switches of all the program's threads) per second while
+#     nothing moves: at rest, with the mini panel out and the pointer still on it, and with
+#     the full panel open; the anchor is no wake-up at all;
+#   - the peak memory.
 # Usage: bench/program_bench.sh [path/to/tavimora]
+#   RUNS=n   starts of each program for the start-up figure (default 9)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # A virtual display of its own, on a number that nothing else holds at the moment, found the
@@ -11,6 +17,10 @@ if [ -z "${TAVIMORA_BENCH_ON_OWN_DISPLAY:-}" ]; then
   XVFB_GEOMETRY=1920x1080x24 TAVIMORA_BENCH_ON_OWN_DISPLAY=1 exec "$root/tests/with-xvfb" "$0" "$@"
 fi
 program=$(realpath "${1:-$root/build/src/tavimora}")
+build=$(dirname "$(dirname "$program")")
+exec_to_pixels="$build/bench/exec_to_pixels"
+minimal_window="$build/bench/minimal_qt_window"
+runs=${RUNS:-9}
 work=$(mktemp -d)
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -19,24 +29,47 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$wo
 xsetroot -solid '#5a7fa8'
 openbox >/dev/null 2>&1 & pids+=($!)
 sleep 1
-background=$(import -window root -crop 1x1+1905+382 -depth 8 txt:- | tail -n 1)
 
-start=$(date +%s.%N)
-"$program" 2>"$work/log" & pid=$!; pids+=($pid)
-while [ "$(import -window root -crop 1x1+1905+382 -depth 8 txt:- 2>/dev/null | tail -n 1)" = "$background" ]; do
-  sleep 0.01
+# A point inside the visible half of the ball at rest.
+ball_x=1905 ball_y=382
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+# One start of each first, so that both find their libraries in the page cache.
+"$exec_to_pixels" $ball_x $ball_y "$minimal_window" >/dev/null
+"$exec_to_pixels" $ball_x $ball_y "$program" >/dev/null 2>&1
+: >"$work/anchor" && : >"$work/program"
+for _ in $(seq "$runs"); do
+  "$exec_to_pixels" $ball_x $ball_y "$minimal_window" >>"$work/anchor"
+  "$exec_to_pixels" $ball_x $ball_y "$program" >>"$work/program" 2>/dev/null
 done
-drawn=$(date +%s.%N)
-echo "start-up to the ball drawn: $(echo "($drawn - $start) * 1000" | bc -l | cut -d. -f1) ms"
+anchor_ms=$(median <"$work/anchor")
+program_ms=$(median <"$work/program")
+echo "exec to the ball's pixels: $program_ms ms; minimal Qt window $anchor_ms ms;" \
+     "ratio $(echo "scale=2; $program_ms / $anchor_ms" | bc -l)x (median of $runs)"
 
-sleep 3  # the fade-in ends
+"$program" 2>"$work/log" & pid=$!; pids+=($pid)
+sleep 3  # the ball is drawn and the fade-in has ended
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-switches() { awk '/ctxt_switches/ {s += $2} END {print s}' "/proc/$pid/status"; }
-cpu0=$(cpu); sw0=$(switches)
-sleep 10
-cpu1=$(cpu); sw1=$(switches)
-echo "at rest for 10 s: CPU $(echo "($cpu1 - $cpu0) * 1000 / $ticks" | bc) ms" \
-     "($(echo "scale=3; ($cpu1 - $cpu0) * 100 / $ticks / 10" | bc) %)," \
-     "wake-ups $(( (sw1 - sw0) / 10 )) per second"
+switches() { cat /proc/"$pid"/task/*/status | awk '/ctxt_switches/ {s += $2} END {print s}'; }
+# Prints the CPU time and the wake-ups per second of the program over `seconds`.
+measure() {
+  local label=$1 seconds=$2 cpu0 sw0 cpu1 sw1
+  cpu0=$(cpu); sw0=$(switches)
+  sleep "$seconds"
+  cpu1=$(cpu); sw1=$(switches)
+  echo "$label for $seconds s: CPU $(echo "($cpu1 - $cpu0) * 1000 / $ticks" | bc) ms" \
+       "($(echo "scale=3; ($cpu1 - $cpu0) * 100 / $ticks / $seconds" | bc) %)," \
+       "wake-ups $(echo "scale=1; ($sw1 - $sw0) / $seconds" | bc) per second"
+}
+measure "at rest" 10
+
+xdotool mousemove $ball_x $ball_y  # the hover slides the mini panel out
+sleep 1
+measure "mini panel out, pointer still" 10
+
+"$program" 2>/dev/null  # a second start opens the full panel
+sleep 1
+measure "full panel open, nothing moving" 10
+
 echo "peak memory: $(awk '/VmHWM/ {print $2, $3}' "/proc/$pid/status")"
