@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/change_notices.h"
 #include "platform/tray_icon.h"
 
 namespace tavimora {
@@ -47,6 +49,14 @@ class Window {
   virtual void Raise() = 0;  // to the top of its z-order band
   virtual void BringToForeground() = 0;
   virtual bool IsForeground() const = 0;
+  // Calls `on_change` on the user-interface thread whenever IsForeground() may have changed,
+  // perhaps also when it has not, until the subscription is destroyed; the call may come from
+  // within a call of this interface. nullptr where the platform cannot tell: then only asking
+  // again and again finds a change.
+  virtual std::unique_ptr<ChangeNotices> NotifyForegroundChanges(std::function<void()> on_change) {
+    (void)on_change;
+    return nullptr;
+  }
 };
 
 // The window in front, as the full-screen guard sees it.
@@ -68,6 +78,14 @@ class WindowSystem {
   virtual int ScreenHeight() = 0;
   virtual Rect DesktopRect() = 0;  // the primary screen's rectangle
   virtual Point CursorPos() = 0;
+  // Calls `on_move` on the user-interface thread whenever CursorPos() may have changed (also
+  // the drag of a window, which the pointer leads), perhaps also when it has not, until the
+  // subscription is destroyed; the call may come from within a call of this interface.
+  // nullptr where the platform cannot tell: then only asking again and again finds a move.
+  virtual std::unique_ptr<ChangeNotices> NotifyPointerMoves(std::function<void()> on_move) {
+    (void)on_move;
+    return nullptr;
+  }
   // nullopt when no window is in front or the query fails.
   virtual std::optional<ForegroundWindow> Foreground() = 0;
   // The icon in the notification area, showing `asset` (a 16 x 16 picture of the artwork);

@@ -48,6 +48,12 @@ void TForm1::CreateTimers() {
   Timer2 = timer(10, false, &TForm1::Timer2Timer);
   FilterOnTimer = timer(20, false, &TForm1::FilterOnTimerTimer);
   Timer3 = timer(500, true, &TForm1::Timer3Timer);
+  mini_panel_watch_ = std::make_unique<IdleWatch>(*tmr2, [this](std::function<void()> wake) {
+    return platform_.windows.NotifyPointerMoves(std::move(wake));
+  });
+  full_panel_watch_ = std::make_unique<IdleWatch>(*tmr4, [this](std::function<void()> wake) {
+    return window_->NotifyForegroundChanges(std::move(wake));
+  });
 }
 
 void TForm1::BindHandlers() {

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "settings/config_store.h"
 #include "settings/run_entry.h"
+#include "ui/idle_watch.h"
 #include "ui/ui_state.h"
 #include "ui/unit1_layout.h"
 #include "ui/unit2.h"
@@ -109,10 +110,11 @@ class TForm1 : public TForm1Layout {
   std::unique_ptr<Timer> tmr1, tmr2, tmr3, tmr4, tmr6, Timer1, Timer2, FilterOnTimer, Timer3;
   std::unique_ptr<TrayIcon> TrayIcon1;
 
-  // Idle timers sleep while their handler has nothing to do (the mini panel watch while the
-  // mini panel is not out, the foreground watch while the full panel is not open), so that
-  // the program at rest does not wake every 10 ms. Off only to show that nothing observable
-  // changes.
+  // Idle timers sleep while their handler has nothing to do: the mini panel's watch outside
+  // its state and, where the platform tells of pointer moves, while the pointer and the
+  // window stay put; the foreground watch outside its state and, where the platform tells of
+  // foreground changes, while the foreground stays. So the program at rest does not wake every
+  // 10 ms. Off only to show that nothing observable changes.
   bool park_idle_timers = true;
 
  private:
@@ -145,6 +147,8 @@ class TForm1 : public TForm1Layout {
   LaunchReports reports_;
   UpdateCheck update_check_;
   std::unique_ptr<Window> window_;
+  // tmr2 and tmr4, each tied to the change it waits for.
+  std::unique_ptr<IdleWatch> mini_panel_watch_, full_panel_watch_;
   // The start-up ends when the first show has returned. Before that an error box of the
   // start-up may run the event loop while it waits, and no event may run half-way into the
   // unfinished start (a second FormShow, a fade-in step, a panel before the level display

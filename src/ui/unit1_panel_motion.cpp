@@ -10,8 +10,8 @@ void TForm1::SetUiState(std::int32_t state) {
     tmr4->SetEnabled(true);
     return;
   }
-  tmr2->SetEnabled(UiState == ui_state::kMiniPanel);
-  tmr4->SetEnabled(UiState == ui_state::kFullPanel);
+  mini_panel_watch_->SetActive(UiState == ui_state::kMiniPanel);
+  full_panel_watch_->SetActive(UiState == ui_state::kFullPanel);
 }
 
 // --- Sliding out ---
@@ -54,11 +54,14 @@ void TForm1::tmr2Timer() {
     MoveOrigin = {Left(), Top()};
     MoveOriginTaken = 1;
   }
-  if (Left() == MoveOrigin.x && Top() == MoveOrigin.y) return;
   if (Left() < MoveOrigin.x) {  // dragged to the left
     SetUiState(ui_state::kFullPanel);
     OpenFullPanel();
+    return;
   }
+  // The pointer inside, the window where it was or moved elsewhere than to the left: the
+  // ticks to come see the same until the pointer moves.
+  mini_panel_watch_->Idle();
 }
 
 // --- Sliding back ---
@@ -118,7 +121,12 @@ void TForm1::ShowOptionsCard() {
 }
 
 void TForm1::tmr4Timer() {
-  if (UiState == ui_state::kFullPanel && !window_->IsForeground()) CloseFullPanel();
+  if (UiState != ui_state::kFullPanel) return;
+  if (!window_->IsForeground()) {
+    CloseFullPanel();
+    return;
+  }
+  full_panel_watch_->Idle();
 }
 
 void TForm1::CloseFullPanel() {
@@ -150,6 +158,8 @@ void TForm1::TrayIcon1MouseDown(scene::MouseButton button) {
   OpenPanelFromOutside(button == scene::MouseButton::Right);
 }
 
-void TForm1::ShowPanelRequest() { OpenPanelFromOutside(false); }
+void TForm1::ShowPanelRequest() {
+  OpenPanelFromOutside(false);
+}
 
 }  // namespace tavimora

@@ -52,7 +52,7 @@ class Form1Test : public testing::Test {
   }
   // Hovers the ball and lets the mini panel slide all the way out.
   void SlideMiniPanelOut() {
-    sim.windows.cursor = {Left() + 10, Top() + 100};
+    sim.windows.MoveCursor({Left() + 10, Top() + 100});
     const auto [x, y] = Centre(*form->Image1);
     form->dxScene1->MouseMove(x, y);
     Advance(250);

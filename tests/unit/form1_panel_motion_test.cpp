@@ -22,7 +22,7 @@ class PanelMotionTest : public Form1Test {
     if (form->Image4->Visible() && form->Layout2->Visible()) seen += "card ";
     return seen;
   }
-  void MoveCursorTo(int x, int y) { sim.windows.cursor = {x, y}; }
+  void MoveCursorTo(int x, int y) { sim.windows.MoveCursor({x, y}); }
   void ClickElsewhere() { sim.windows.ActivateOther({0, 0, 100, 100}); }
 };
 
@@ -188,7 +188,7 @@ TEST_F(PanelMotionTest, AHoverBeforeTheFirstSlideBackAfterStartSlidesOutCleanly)
   sim::SimPlatform platform;
   TForm1 f(platform.platform);
   f.Show();
-  platform.windows.cursor = {1700, 300};
+  platform.windows.MoveCursor({1700, 300});
   f.dxScene1->MouseMove(10, 100);
   platform.clock.Advance(250);
   EXPECT_EQ(f.UiState, ui_state::kMiniPanel);
@@ -213,14 +213,42 @@ TEST_F(PanelMotionTest, AtRestTheProgramWakesTwiceASecond) {
   EXPECT_EQ(sim.clock.Wakeups() - before, 20);
 }
 
-// Letting the watch timers sleep outside their states changes nothing that can be seen.
-TEST(IdleTimers, ParkingThemChangesNoOutcome) {
-  auto run = [](bool park) {
+// The watches sleep while nothing they watch changes: with the mini panel out and the pointer
+// still, or the full panel open and in front, only the full-screen check wakes the program
+// (and the watch's first tick, which finds nothing to do).
+TEST_F(PanelMotionTest, TheWatchesSleepWhileNothingMoves) {
+  SlideMiniPanelOut();
+  auto before = sim.clock.Wakeups();
+  Advance(10000);
+  EXPECT_EQ(sim.clock.Wakeups() - before, 20 + 1);
+
+  Click(*form->Image5);
+  Window1().BringToForeground();  // the click's window comes in front
+  Advance(20);
+  before = sim.clock.Wakeups();
+  Advance(10000);
+  EXPECT_EQ(sim.clock.Wakeups() - before, 20);
+  // ...and wake at the change they wait for.
+  ClickElsewhere();
+  Advance(20);
+  EXPECT_EQ(form->UiState, ui_state::kSliding);
+}
+
+// Letting the watch timers sleep, outside their states and while nothing they watch changes,
+// changes nothing that can be seen or read in the log, also where the desktop sends no
+// notices of changes and the watches tick all through their states.
+TEST(IdleTimers, SleepingWatchesChangeNoOutcome) {
+  struct Mode {
+    bool park;
+    bool notices;
+  };
+  auto run = [](Mode mode) {
     sim::SimPlatform p;
+    p.windows.sends_notices = mode.notices;
     Forms forms;
     CreateForms(p.platform, forms);
     TForm1& f = *forms.form1;
-    f.park_idle_timers = park;
+    f.park_idle_timers = mode.park;
     f.Show();
     std::vector<std::string> trace;
     // What is seen, each change once: a sleeping timer starts its interval when it wakes, so
@@ -234,21 +262,40 @@ TEST(IdleTimers, ParkingThemChangesNoOutcome) {
       p.clock.Advance(ms);
       note();
     };
+    auto steps = [&](int count) {
+      for (int i = 0; i < count; ++i) step(50);
+    };
     step(1000);
-    p.windows.cursor = {1700, 300};
+    p.windows.MoveCursor({1700, 300});
     f.dxScene1->MouseMove(10, 100);
-    for (int i = 0; i < 10; ++i) step(50);
-    p.windows.cursor = {1600, 300};
-    for (int i = 0; i < 10; ++i) step(50);
+    steps(10);
+    p.windows.MoveCursor({1750, 400});  // still on the panel
+    steps(4);
+    f.GetWindow().Move(1640, 200);  // dragged up
+    steps(4);
+    p.windows.MoveCursor({1600, 300});  // off the panel
+    steps(10);
     f.TrayIcon1MouseDown(scene::MouseButton::Left);
-    for (int i = 0; i < 4; ++i) step(50);
+    steps(4);
     p.windows.ActivateOther({0, 0, 10, 10});
-    for (int i = 0; i < 12; ++i) step(50);
-    trace.push_back("left " + std::to_string(f.GetWindow().Left()));
+    steps(12);
+    p.windows.MoveCursor({1700, 250});
+    f.dxScene1->MouseMove(10, 100);
+    steps(10);
+    f.GetWindow().Move(1600, 200);  // dragged left
+    steps(4);
+    f.GetWindow().BringToForeground();
+    steps(4);
+    p.windows.ActivateDesktop({0, 0, 1920, 1080});
+    steps(12);
+    trace.push_back("left " + std::to_string(f.GetWindow().Left()) + " top " +
+                    std::to_string(f.GetWindow().Top()));
     trace.insert(trace.end(), p.debug.lines.begin(), p.debug.lines.end());
     return trace;
   };
-  EXPECT_EQ(run(true), run(false));
+  const auto polled = run({false, true});
+  EXPECT_EQ(run({true, true}), polled);
+  EXPECT_EQ(run({true, false}), polled);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/extensions/XInput2.h>
 
 #include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/linux/x11_error_trap.h"
@@ -88,17 +91,97 @@ struct X11Desktop::Connection {
   // The events this connection has chosen on each window.
   std::map<::Window, long> selected;
 
+  // The notices: while somebody listens, the connection is read as soon as the server sends
+  // something, and the pointer's raw motion is chosen on the root.
+  WatchReadable watch_readable;
+  std::unique_ptr<ReadWatch> read_watch;
+  int input_opcode = -1;  // the input extension 2's, or -1 without it
+  NoticeList front_changes{[this](bool) { UpdateReadWatch(); }};
+  NoticeList pointer_moves{[this](bool listened) {
+    ChooseRawMotion(listened);
+    UpdateReadWatch();
+  }};
+  bool front_changed = false;
+  bool pointer_moved = false;
+
   ~Connection() {
+    read_watch.reset();
     if (display) CloseX11Display(display);
+  }
+
+  // What an answer about the window in front is made of.
+  auto Answer() const {
+    return std::tuple(wm_known, active_known, front_known, rect, root_width, root_height);
+  }
+
+  // Handles the events that have come, reading the socket as `mode` says (an XEventsQueued
+  // mode), and notes which notices they call for.
+  void ReadEvents(int mode) {
+    X11ErrorTrap trap = Trap(display);
+    const auto before = Answer();
+    bool other_events = false;
+    while (XEventsQueued(display, mode) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == GenericEvent && event.xcookie.extension == input_opcode) {
+        if (event.xcookie.evtype == XI_RawMotion) pointer_moved = true;
+        continue;
+      }
+      Handle(event);
+      other_events = true;
+    }
+    // An answer that must be looked up again has changed as far as anybody can tell.
+    if (other_events && (!wm_known || !active_known || !front_known || Answer() != before)) {
+      front_changed = true;
+    }
+  }
+
+  // Events read while waiting for a reply stay in Xlib's queue, where no readable socket
+  // tells of them: each call ends by handling them, and by telling the listeners.
+  void Settle() {
+    ReadEvents(QueuedAlready);
+    if (std::exchange(pointer_moved, false)) pointer_moves.Notify();
+    if (std::exchange(front_changed, false)) front_changes.Notify();
+  }
+
+  void OnReadable() {
+    ReadEvents(QueuedAfterReading);
+    Settle();
+  }
+
+  void UpdateReadWatch() {
+    const bool wanted = front_changes.Listened() || pointer_moves.Listened();
+    if (read_watch) {
+      read_watch->SetEnabled(wanted);
+    } else if (wanted) {
+      read_watch = watch_readable(ConnectionNumber(display), [this] { OnReadable(); });
+    }
+  }
+
+  // Raw motion comes from every pointer move on the screen, whichever window it is over and
+  // whoever grabs the pointer, and without the round trip of asking where the pointer is.
+  void ChooseRawMotion(bool on) {
+    unsigned char bits[XIMaskLen(XI_RawMotion)] = {};
+    if (on) XISetMask(bits, XI_RawMotion);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    XISelectEvents(display, root, &mask, 1);
+    XFlush(display);
+  }
+
+  // The input extension in version 2.2, whose raw events reach the root also during a grab.
+  void LookUpInputExtension() {
+    int event_base = 0, error_base = 0;
+    if (!XQueryExtension(display, "XInputExtension", &input_opcode, &event_base, &error_base)) {
+      input_opcode = -1;
+      return;
+    }
+    int major = 2, minor = 2;
+    if (XIQueryVersion(display, &major, &minor) != Success || major < 2) input_opcode = -1;
   }
 
   void Refresh() {
     X11ErrorTrap trap = Trap(display);
-    while (XPending(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      Handle(event);
-    }
+    ReadEvents(QueuedAfterFlush);
     // Focus has no property to watch: after choosing the events of a new focus window it is
     // asked once more, in case it moved on before they were chosen.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -117,6 +200,7 @@ struct X11Desktop::Connection {
       if (wm_runs || FocusWindow() == active) break;
       active_known = false;
     }
+    Settle();
   }
 
   void Handle(const XEvent& event) {
@@ -261,10 +345,12 @@ struct X11Desktop::Connection {
   }
 };
 
-std::unique_ptr<X11Desktop> X11Desktop::Connect() {
+std::unique_ptr<X11Desktop> X11Desktop::Connect(WatchReadable watch_readable) {
   auto x = std::make_unique<Connection>();
   x->display = XOpenDisplay(nullptr);
   if (!x->display) return nullptr;
+  x->watch_readable = std::move(watch_readable);
+  x->LookUpInputExtension();
   x->root = DefaultRootWindow(x->display);
   x->active_window = XInternAtom(x->display, "_NET_ACTIVE_WINDOW", False);
   x->supporting_wm_check = XInternAtom(x->display, "_NET_SUPPORTING_WM_CHECK", False);
@@ -328,11 +414,24 @@ void X11Desktop::RequestActivation(unsigned long window) {
     XSetInputFocus(d, window, RevertToParent, CurrentTime);
   }
   trap.SyncAndFailed();  // an unmapped window simply stays unfocused
+  x_->Settle();
 }
 
 bool X11Desktop::HasCompositor() {
   X11ErrorTrap trap = Trap(x_->display);
-  return XGetSelectionOwner(x_->display, x_->compositor_selection) != None;
+  const bool owned = XGetSelectionOwner(x_->display, x_->compositor_selection) != None;
+  x_->Settle();
+  return owned;
+}
+
+std::unique_ptr<ChangeNotices> X11Desktop::NotifyFrontChanges(std::function<void()> on_change) {
+  if (!x_->watch_readable) return nullptr;
+  return x_->front_changes.Add(std::move(on_change));
+}
+
+std::unique_ptr<ChangeNotices> X11Desktop::NotifyPointerMoves(std::function<void()> on_move) {
+  if (!x_->watch_readable || x_->input_opcode < 0) return nullptr;
+  return x_->pointer_moves.Add(std::move(on_move));
 }
 
 }  // namespace tavimora::linux_platform

@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/change_notices.h"
+#include "platform/linux/read_watch.h"
 #include "platform/window.h"
 
 namespace tavimora::linux_platform {
@@ -13,8 +15,10 @@ namespace tavimora::linux_platform {
 // reported about the windows in front, so asking costs no round trip while nothing changes.
 class X11Desktop {
  public:
-  // nullptr when there is no X display (offscreen, Wayland without XWayland).
-  static std::unique_ptr<X11Desktop> Connect();
+  // nullptr when there is no X display (offscreen, Wayland without XWayland). With
+  // `watch_readable` the connection is read as soon as the X server tells of a change, for the
+  // notices below; without it, only when asked.
+  static std::unique_ptr<X11Desktop> Connect(WatchReadable watch_readable = {});
   ~X11Desktop();
   X11Desktop(const X11Desktop&) = delete;
   X11Desktop& operator=(const X11Desktop&) = delete;
@@ -32,6 +36,15 @@ class X11Desktop {
   // Whether a compositing manager blends translucent windows; without one, per-pixel alpha
   // shows as black and windows need a shape instead.
   bool HasCompositor();
+
+  // Calls `on_change` whenever the answers above about the window in front may have changed.
+  // nullptr when the connection is read only when asked.
+  std::unique_ptr<ChangeNotices> NotifyFrontChanges(std::function<void()> on_change);
+  // Calls `on_move` at every move of the pointer anywhere on the screen, the moves of a drag
+  // included, from the input extension's raw motion (no grab), chosen only while somebody
+  // listens. nullptr without the input extension 2.0 or when the connection is read only when
+  // asked.
+  std::unique_ptr<ChangeNotices> NotifyPointerMoves(std::function<void()> on_move);
 
  private:
   struct Connection;

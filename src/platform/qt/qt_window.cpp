@@ -26,10 +26,35 @@ Qt::WindowFlags FlagsFor(const WindowOptions& options) {
   return flags;
 }
 
+// Tells of the pointer's moves over a window before the window handles them. The desktop's raw
+// motion misses a pointer that is put somewhere rather than moved (XWarpPointer, as input
+// tools and remote desktops do); the window still hears of it when it lands on or leaves it.
+class PointerEventFilter : public QObject {
+ public:
+  explicit PointerEventFilter(NoticeList& moves) : moves_(moves) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseMove:
+      case QEvent::Enter:
+      case QEvent::Leave:
+      case QEvent::Move:
+        moves_.Notify();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  NoticeList& moves_;
+};
+
 }  // namespace
 
 QtWindow::QtWindow(scene::Scene& scene, const WindowOptions& options,
-                   linux_platform::X11Desktop* desktop)
+                   linux_platform::X11Desktop* desktop, NoticeList* pointer_moves)
     : widget_(std::make_unique<SceneWidget>(scene, FlagsFor(options))),
       desktop_(desktop),
       width_(options.width),
@@ -45,6 +70,14 @@ QtWindow::QtWindow(scene::Scene& scene, const WindowOptions& options,
     Move(position_.x() + delta.x(), position_.y() + delta.y());
   };
   widget_->has_compositor = [this] { return !desktop_ || desktop_->HasCompositor(); };
+  if (pointer_moves) {
+    pointer_event_filter_ = std::make_unique<PointerEventFilter>(*pointer_moves);
+    widget_->installEventFilter(pointer_event_filter_.get());
+  }
+  activation_wait_over_.setSingleShot(true);
+  activation_wait_over_.setInterval(kActivationAnswerTime);
+  QObject::connect(&activation_wait_over_, &QTimer::timeout,
+                   [this] { own_foreground_changes_.Notify(); });
 }
 
 QtWindow::~QtWindow() = default;
@@ -69,10 +102,12 @@ bool QtWindow::IsVisible() const {
 
 void QtWindow::Show() {
   widget_->show();
+  own_foreground_changes_.Notify();
 }
 
 void QtWindow::Hide() {
   widget_->hide();
+  own_foreground_changes_.Notify();
 }
 
 void QtWindow::Raise() {
@@ -86,6 +121,7 @@ void QtWindow::BringToForeground() {
     active_at_request_ = desktop_->ActiveWindow();
     desktop_->RequestActivation(widget_->winId());
     activation_pending_.setRemainingTime(kActivationAnswerTime);
+    activation_wait_over_.start();
   }
 }
 
@@ -96,6 +132,14 @@ bool QtWindow::IsForeground() const {
     return !activation_pending_.hasExpired() && desktop_->ActiveWindow() == active_at_request_;
   }
   return widget_->isActiveWindow();
+}
+
+std::unique_ptr<ChangeNotices> QtWindow::NotifyForegroundChanges(std::function<void()> on_change) {
+  if (!desktop_) return nullptr;
+  auto front = desktop_->NotifyFrontChanges(on_change);
+  if (!front) return nullptr;
+  return std::make_unique<BothNotices>(std::move(front),
+                                       own_foreground_changes_.Add(std::move(on_change)));
 }
 
 }  // namespace tavimora::qt

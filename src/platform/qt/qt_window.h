@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QTimer>
 #include <memory>
 
 #include "platform/qt/scene_widget.h"
@@ -15,8 +16,11 @@ namespace tavimora::qt {
 // A scene in a frameless, per-pixel translucent top-level window without a taskbar entry.
 class QtWindow : public Window {
  public:
-  // `desktop` may be null (no X display); it must outlive the window.
-  QtWindow(scene::Scene& scene, const WindowOptions& options, linux_platform::X11Desktop* desktop);
+  // `desktop` may be null (no X display); it must outlive the window. The pointer's moves
+  // over the window, its coming and going, and the window's moves are told to
+  // `pointer_moves`, if given, which must outlive the window as well.
+  QtWindow(scene::Scene& scene, const WindowOptions& options, linux_platform::X11Desktop* desktop,
+           NoticeList* pointer_moves = nullptr);
   ~QtWindow() override;
 
   int Left() const override { return position_.x(); }
@@ -30,6 +34,7 @@ class QtWindow : public Window {
   void Raise() override;
   void BringToForeground() override;
   bool IsForeground() const override;
+  std::unique_ptr<ChangeNotices> NotifyForegroundChanges(std::function<void()> on_change) override;
 
   SceneWidget& Widget() { return *widget_; }
 
@@ -38,6 +43,7 @@ class QtWindow : public Window {
 
   std::unique_ptr<SceneWidget> widget_;
   linux_platform::X11Desktop* desktop_;
+  std::unique_ptr<QObject> pointer_event_filter_;
   // The position last asked for. The window system confirms moves later; a slide that reads
   // Left back every 10 ms must see its own last step, not a stale confirmation. The X window
   // itself covers only the part of this box that is on the desktop: window managers pull a
@@ -52,6 +58,10 @@ class QtWindow : public Window {
   // once has it.
   unsigned long active_at_request_ = 0;
   QDeadlineTimer activation_pending_;
+  // What changes IsForeground() besides the desktop's front: the window shown or hidden, and
+  // the end of the wait for the window manager's answer, told by this timer.
+  NoticeList own_foreground_changes_;
+  QTimer activation_wait_over_;
 };
 
 }  // namespace tavimora::qt

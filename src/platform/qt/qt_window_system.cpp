@@ -7,6 +7,7 @@
 
 #include "platform/linux/x11_desktop.h"
 #include "platform/qt/picture_cache.h"
+#include "platform/qt/qt_read_watch.h"
 #include "platform/qt/qt_tray_icon.h"
 #include "platform/qt/qt_window.h"
 
@@ -34,14 +35,14 @@ QIcon TrayIconPicture(const std::string& asset) {
 
 QtWindowSystem::QtWindowSystem() {
   if (QGuiApplication::platformName() == QLatin1String("xcb"))
-    desktop_ = linux_platform::X11Desktop::Connect();
+    desktop_ = linux_platform::X11Desktop::Connect(WatchReadable);
 }
 
 QtWindowSystem::~QtWindowSystem() = default;
 
 std::unique_ptr<Window> QtWindowSystem::CreateWindow(scene::Scene& scene,
                                                      const WindowOptions& options) {
-  return std::make_unique<QtWindow>(scene, options, desktop_.get());
+  return std::make_unique<QtWindow>(scene, options, desktop_.get(), &pointer_moves_over_windows_);
 }
 
 int QtWindowSystem::ScreenWidth() {
@@ -60,6 +61,14 @@ Rect QtWindowSystem::DesktopRect() {
 Point QtWindowSystem::CursorPos() {
   const QPoint p = QCursor::pos();
   return {p.x(), p.y()};
+}
+
+std::unique_ptr<ChangeNotices> QtWindowSystem::NotifyPointerMoves(std::function<void()> on_move) {
+  if (!desktop_) return nullptr;
+  auto anywhere = desktop_->NotifyPointerMoves(on_move);
+  if (!anywhere) return nullptr;
+  return std::make_unique<BothNotices>(std::move(anywhere),
+                                       pointer_moves_over_windows_.Add(std::move(on_move)));
 }
 
 std::optional<ForegroundWindow> QtWindowSystem::Foreground() {

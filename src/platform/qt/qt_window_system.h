@@ -21,12 +21,15 @@ class QtWindowSystem : public WindowSystem {
   int ScreenHeight() override;
   Rect DesktopRect() override;
   Point CursorPos() override;
+  std::unique_ptr<ChangeNotices> NotifyPointerMoves(std::function<void()> on_move) override;
   std::optional<ForegroundWindow> Foreground() override;
   std::unique_ptr<TrayIcon> CreateTrayIcon(const std::string& asset,
                                            const std::string& tooltip) override;
 
  private:
   std::unique_ptr<linux_platform::X11Desktop> desktop_;  // null without an X display
+  // The pointer's moves that the windows see themselves; the desktop tells of the others.
+  NoticeList pointer_moves_over_windows_;
 };
 
 }  // namespace tavimora::qt

@@ -17,6 +17,8 @@ SimWindow::~SimWindow() {
 void SimWindow::Move(int new_left, int new_top) {
   left = new_left;
   top = new_top;
+  // A test moves the window as a drag would, and a drag comes with the pointer's moves.
+  system_.pointer_moves_.Notify();
 }
 
 void SimWindow::Show() { visible = true; }
@@ -24,9 +26,14 @@ void SimWindow::Show() { visible = true; }
 void SimWindow::BringToForeground() {
   system_.foreground_window = this;
   system_.other_foreground.reset();
+  system_.foreground_changes_.Notify();
 }
 
 bool SimWindow::IsForeground() const { return system_.foreground_window == this; }
+
+std::unique_ptr<ChangeNotices> SimWindow::NotifyForegroundChanges(std::function<void()> on_change) {
+  return system_.Subscribe(system_.foreground_changes_, std::move(on_change));
+}
 
 std::unique_ptr<Window> SimWindowSystem::CreateWindow(scene::Scene& scene,
                                                       const WindowOptions& options) {
@@ -55,14 +62,31 @@ SimWindow* SimWindowSystem::FindWindow(const std::string& title) const {
   return it == windows.end() ? nullptr : *it;
 }
 
+std::unique_ptr<ChangeNotices> SimWindowSystem::NotifyPointerMoves(std::function<void()> on_move) {
+  return Subscribe(pointer_moves_, std::move(on_move));
+}
+
+std::unique_ptr<ChangeNotices> SimWindowSystem::Subscribe(NoticeList& list,
+                                                          std::function<void()> on_change) {
+  if (!sends_notices) return nullptr;
+  return list.Add(std::move(on_change));
+}
+
+void SimWindowSystem::MoveCursor(Point to) {
+  cursor_ = to;
+  pointer_moves_.Notify();
+}
+
 void SimWindowSystem::ActivateOther(Rect rect) {
   foreground_window = nullptr;
   other_foreground = ForegroundWindow{false, rect};
+  foreground_changes_.Notify();
 }
 
 void SimWindowSystem::ActivateDesktop(Rect rect) {
   foreground_window = nullptr;
   other_foreground = ForegroundWindow{true, rect};
+  foreground_changes_.Notify();
 }
 
 }  // namespace tavimora::sim

@@ -26,6 +26,7 @@ class SimWindow : public Window {
   void Raise() override { ++raises; }
   void BringToForeground() override;
   bool IsForeground() const override;
+  std::unique_ptr<ChangeNotices> NotifyForegroundChanges(std::function<void()> on_change) override;
 
   scene::Scene& scene;
   WindowOptions options;
@@ -46,12 +47,15 @@ class SimWindowSystem : public WindowSystem {
   int ScreenWidth() override { return screen_width; }
   int ScreenHeight() override { return screen_height; }
   Rect DesktopRect() override { return {0, 0, screen_width, screen_height}; }
-  Point CursorPos() override { return cursor; }
+  Point CursorPos() override { return cursor_; }
+  std::unique_ptr<ChangeNotices> NotifyPointerMoves(std::function<void()> on_move) override;
   std::optional<ForegroundWindow> Foreground() override;
   std::unique_ptr<TrayIcon> CreateTrayIcon(const std::string& asset,
                                            const std::string& tooltip) override;
 
   SimWindow* FindWindow(const std::string& title) const;
+  // The user moves the pointer.
+  void MoveCursor(Point to);
   // Puts another program's window in front.
   void ActivateOther(Rect rect);
   // Puts one of the desktop's own windows in front, as each platform reports them.
@@ -59,12 +63,21 @@ class SimWindowSystem : public WindowSystem {
 
   int screen_width = 1920;
   int screen_height = 1080;
-  Point cursor{0, 0};
+  // Off: a desktop that sends no notices of pointer moves and foreground changes.
+  bool sends_notices = true;
   bool tray_available = true;
   SimTrayIcon* tray = nullptr;
   std::vector<SimWindow*> windows;
   SimWindow* foreground_window = nullptr;            // one of ours in front
   std::optional<ForegroundWindow> other_foreground;  // else another program's, or none
+
+ private:
+  friend class SimWindow;
+  std::unique_ptr<ChangeNotices> Subscribe(NoticeList& list, std::function<void()> on_change);
+
+  Point cursor_{0, 0};
+  NoticeList pointer_moves_;
+  NoticeList foreground_changes_;
 };
 
 }  // namespace tavimora::sim
