@@ -18,11 +18,13 @@
 #include <thread>
 
 #include "platform/linux/x11_error_trap.h"
+#include "poll_loop.h"
 
 // Last: Xlib's macros would otherwise rewrite names in the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #undef Bool
 
 namespace tavimora::linux_platform {
@@ -285,6 +287,42 @@ TEST_P(X11DesktopTest, AWindowManagerIsFollowedWhileItRunsAndNotAfter) {
   // Gone, it leaves its properties on the root; the focus counts again.
   manager.Destroy();
   EXPECT_TRUE(WaitFor([&] { return InFront(*ours_); }));
+}
+
+// Read as the server sends, the connection tells of a new window in front and of the
+// pointer's moves while nobody asks; and of moves only while somebody listens.
+TEST_P(X11DesktopTest, ChangesAreToldAsTheyComeWithoutAsking) {
+  testing_support::PollLoop loop;
+  const auto told = X11Desktop::Connect(loop.Watcher());
+  ASSERT_NE(told, nullptr);
+  BringOursToTheFront();
+  int front_changes = 0, moves = 0;
+  const auto front_notices = told->NotifyFrontChanges([&] { ++front_changes; });
+  ASSERT_NE(front_notices, nullptr);
+  auto move_notices = told->NotifyPointerMoves([&] { ++moves; });
+  ASSERT_NE(move_notices, nullptr) << "no input extension 2.2";
+  ASSERT_TRUE(told->IsActive(ours_->window()));
+  loop.RunOnce();
+  front_changes = moves = 0;
+
+  Probe probe(40, 50, 100, 100);
+  ASSERT_TRUE(WaitFor([&] { return probe.Viewable(); }));
+  probe.Activate(GetParam());
+  EXPECT_TRUE(loop.RunUntil([&] { return front_changes > 0; }));
+  // A window manager may take more than one step to get there.
+  EXPECT_TRUE(loop.RunUntil([&] { return told->IsActive(probe.window()); }));
+
+  // A move of the pointing device, as a mouse makes it.
+  XTestFakeMotionEvent(probe.display(), -1, 300, 300, CurrentTime);
+  XSync(probe.display(), False);
+  EXPECT_TRUE(loop.RunUntil([&] { return moves > 0; }));
+
+  move_notices.reset();
+  moves = 0;
+  XTestFakeMotionEvent(probe.display(), -1, 320, 320, CurrentTime);
+  XSync(probe.display(), False);
+  loop.RunOnce(std::chrono::milliseconds(200));
+  EXPECT_EQ(moves, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, X11DesktopTest, ::testing::Bool(),
