@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The Windows program under Wine beside the Linux program, on the same Xorg server with the
+# dummy video driver (1920 x 1080, openbox), each measured the same way, one after the other:
+#   - exec to the ball's pixels on the screen (bench/exec_to_pixels), median of RUNS starts;
+#   - at rest for 10 s after the fade-in: CPU time and wake-ups of all the process's threads,
+#     under Wine also those of the wineserver, which the program's calls go through;
+#   - memory at rest: the process's anonymous resident memory (RssAnon), its heap and stacks,
+#     which is what Windows counts as its private bytes;
+#   - one dial change with the full panel open: from the pointer's movement (XTest) to the new
+#     ramp on the X server (bench/tools/input_to_ramp), median of 36 steps.
+# Usage: bench/wine_program_bench.sh [LINUX_BUILD [WINDOWS_BUILD]]
+#   (default build/ and build-windows/; the Linux build with its benchmark tools built)
+#   RUNS=n   starts of each program for the start-up figure (default 9)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ -z "${TAVIMORA_BENCH_ON_OWN_DISPLAY:-}" ]; then
+  TAVIMORA_BENCH_ON_OWN_DISPLAY=1 exec "$root/tests/with-xorg-dummy" "$0" "$@"
+fi
+linux_build=$(realpath "${1:-$root/build}")
+windows_build=$(realpath "${2:-$root/build-windows}")
+exec_to_pixels="$linux_build/bench/exec_to_pixels"
+input_to_ramp="$linux_build/bench/tools/input_to_ramp"
+runs=${RUNS:-9}
+source "$root/bench/process_figures.sh"
+source "$root/tests/wine-prefix.sh"
+
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; finish' EXIT
+xsetroot -solid '#5a7fa8'
+openbox >/dev/null 2>&1 & pids+=($!)
+# The Wine server of this prefix, kept running between the starts as a desktop session keeps
+# it, so that the start-up figure is the program's and not the server's.
+wineserver -k 2>/dev/null || true
+wineserver -f -p & wineserver_pid=$!; pids+=($wineserver_pid)
+sleep 1
+
+# A point inside the visible half of the ball at rest, the ball, and the dial's track on the
+# full panel.
+ball_x=1905 ball_y=382
+open_panel_x=1718 open_panel_y=396
+dial_x=1730 dial_y=396
+
+# bench_program NAME COMMAND...: every figure of one program, started by COMMAND.
+bench_program() {
+  local name=$1 pid others=()
+  shift
+  [ "$name" = Wine ] && others=("$wineserver_pid")
+  echo "== $name"
+  # One start first, so that the program finds its libraries in the page cache and its
+  # settings in place.
+  "$exec_to_pixels" $ball_x $ball_y "$@" >/dev/null 2>&1
+  : >"$work/start-up"
+  for _ in $(seq "$runs"); do
+    "$exec_to_pixels" $ball_x $ball_y "$@" >>"$work/start-up" 2>/dev/null
+  done
+  echo "exec to the ball's pixels: $(median <"$work/start-up") ms (median of $runs)"
+
+  "$@" >/dev/null 2>&1 & pid=$!; pids+=($pid)
+  sleep 3  # the ball is drawn and the fade-in has ended
+  measure_rest "at rest" 10 "$pid" "${others[@]}"
+  echo "memory at rest: RssAnon $(process_anon_memory "$pid")"
+
+  xdotool mousemove $ball_x $ball_y  # the hover slides the mini panel out
+  sleep 1
+  xdotool mousemove $open_panel_x $open_panel_y click 1
+  sleep 1
+  "$input_to_ramp" $dial_x $dial_y 18 6 3 >"$work/dial"
+  echo "one dial change, pointer to ramp: $(median <"$work/dial") ms" \
+       "(median of $(wc -l <"$work/dial") steps)"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+
+bench_program Linux "$linux_build/src/tavimora"
+bench_program Wine wine "$windows_build/src/tavimora.exe"
