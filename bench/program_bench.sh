@@ -21,6 +21,7 @@ build=$(dirname "$(dirname "$program")")
 exec_to_pixels="$build/bench/exec_to_pixels"
 minimal_window="$build/bench/minimal_qt_window"
 runs=${RUNS:-9}
+source "$root/bench/process_figures.sh"
 work=$(mktemp -d)
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -32,7 +33,6 @@ sleep 1
 
 # A point inside the visible half of the ball at rest.
 ball_x=1905 ball_y=382
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 # One start of each first, so that both find their libraries in the page cache.
 "$exec_to_pixels" $ball_x $ball_y "$minimal_window" >/dev/null
@@ -49,27 +49,14 @@ echo "exec to the ball's pixels: $program_ms ms; minimal Qt window $anchor_ms ms
 
 "$program" 2>"$work/log" & pid=$!; pids+=($pid)
 sleep 3  # the ball is drawn and the fade-in has ended
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-switches() { cat /proc/"$pid"/task/*/status | awk '/ctxt_switches/ {s += $2} END {print s}'; }
-# Prints the CPU time and the wake-ups per second of the program over `seconds`.
-measure() {
-  local label=$1 seconds=$2 cpu0 sw0 cpu1 sw1
-  cpu0=$(cpu); sw0=$(switches)
-  sleep "$seconds"
-  cpu1=$(cpu); sw1=$(switches)
-  echo "$label for $seconds s: CPU $(echo "($cpu1 - $cpu0) * 1000 / $ticks" | bc) ms" \
-       "($(echo "scale=3; ($cpu1 - $cpu0) * 100 / $ticks / $seconds" | bc) %)," \
-       "wake-ups $(echo "scale=1; ($sw1 - $sw0) / $seconds" | bc) per second"
-}
-measure "at rest" 10
+measure_rest "at rest" 10 "$pid"
 
 xdotool mousemove $ball_x $ball_y  # the hover slides the mini panel out
 sleep 1
-measure "mini panel out, pointer still" 10
+measure_rest "mini panel out, pointer still" 10 "$pid"
 
 "$program" 2>/dev/null  # a second start opens the full panel
 sleep 1
-measure "full panel open, nothing moving" 10
+measure_rest "full panel open, nothing moving" 10 "$pid"
 
 echo "peak memory: $(awk '/VmHWM/ {print $2, $3}' "/proc/$pid/status")"
