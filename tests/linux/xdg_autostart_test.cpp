@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <sstream>
@@ -144,6 +145,26 @@ TEST_F(XdgAutostartTest, TheEntryStartsAGraphicalProgramAfterThePanel) {
   EXPECT_EQ(KeyValue(entry, "X-GNOME-Autostart-Delay"), "5");
   EXPECT_THAT(entry, HasSubstr("\n[Desktop Entry]\n"));
   EXPECT_EQ(entry.find("[Desktop Entry]"), entry.find('['));
+}
+
+// Each start asks for the entry until the user chooses: the one in place is kept as long as it
+// is what would be written, and replaced once it differs.
+TEST_F(XdgAutostartTest, AnUnchangedEntryIsNotWrittenAgain) {
+  auto inode = [&] {
+    struct stat info {};
+    return ::stat(autostart.EntryPath().c_str(), &info) == 0 ? info.st_ino : 0;
+  };
+  autostart.OpenRunKey()->SetEntry("/opt/tavimora/bin/tavimora");
+  const auto first = inode();
+  autostart.OpenRunKey()->SetEntry("/opt/tavimora/bin/tavimora");
+  EXPECT_EQ(inode(), first) << "rewritten although unchanged";
+
+  autostart.OpenRunKey()->SetEntry("/usr/bin/tavimora");
+  EXPECT_EQ(KeyValue(ReadText(autostart.EntryPath()), "Exec"), "\"/usr/bin/tavimora\"");
+  const std::string written = ReadText(autostart.EntryPath());
+  WriteText(autostart.EntryPath(), written + "Hidden=true\n");  // changed by somebody else
+  autostart.OpenRunKey()->SetEntry("/usr/bin/tavimora");
+  EXPECT_EQ(ReadText(autostart.EntryPath()), written);
 }
 
 TEST_F(XdgAutostartTest, RemovingTheEntryTwiceIsNoError) {

@@ -34,24 +34,25 @@ std::error_code SyncFolder(const std::filesystem::path& folder) {
   return error;
 }
 
-std::error_code WriteTemporary(int fd, std::string_view contents, mode_t mode) {
+std::error_code WriteTemporary(int fd, std::string_view contents, mode_t mode,
+                               Durability durability) {
   if (::fchmod(fd, mode) != 0) return LastError();
   if (auto error = WriteAll(fd, contents)) return error;
-  if (::fsync(fd) != 0) return LastError();
+  if (durability == Durability::kSurvivesPowerLoss && ::fsync(fd) != 0) return LastError();
   return {};
 }
 
 }  // namespace
 
 std::error_code WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
-                                    mode_t mode) {
+                                    mode_t mode, Durability durability) {
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::string temporary = path.string() + ".tmp-XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return LastError();
 
-  std::error_code error = WriteTemporary(fd, contents, mode);
+  std::error_code error = WriteTemporary(fd, contents, mode, durability);
   // close() reports the write errors of some file systems that write() did not.
   if (::close(fd) != 0 && !error) error = LastError();
   if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = LastError();
@@ -59,6 +60,7 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path, std::stri
     ::unlink(temporary.c_str());
     return error;
   }
+  if (durability == Durability::kSessionOnly) return {};
   return SyncFolder(folder);
 }
 

@@ -74,7 +74,9 @@ void RuntimeRampKeeper::Save(const GammaRamp& captured) {
                  error.message());
     return;
   }
-  if (const std::error_code write_error = WriteFileAtomically(FilePath(), Encode(captured), 0600)) {
+  // Dies with the session, and a torn file after a crash fails Decode: no disk to wait for.
+  if (const std::error_code write_error =
+          WriteFileAtomically(FilePath(), Encode(captured), 0600, Durability::kSessionOnly)) {
     debug_.Write("Could not keep the captured gamma ramp in " + FilePath().string() + ": " +
                  write_error.message());
   }

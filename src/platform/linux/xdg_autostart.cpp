@@ -8,6 +8,7 @@
 
 #include "platform/linux/atomic_file.h"
 #include "platform/linux/desktop_entry.h"
+#include "platform/linux/read_file.h"
 #include "platform/linux/xdg_paths.h"
 
 namespace tavimora::linux_platform {
@@ -29,8 +30,12 @@ class AutostartFolder : public RunKey {
                            ", which desktops cannot start. Move the program to a folder with a "
                            "plain name, then turn the switch on again.");
     }
-    if (const std::error_code error =
-            WriteFileAtomically(entry_, AutostartEntryFor(program_path), kEntryMode)) {
+    const std::string entry = AutostartEntryFor(program_path);
+    // Every start asks for the entry until the user chooses; one that is already there as it
+    // would be written stays, without a write that waits for the disk.
+    std::string present;
+    if (!ReadWholeFile(entry_, entry.size(), present) && present == entry) return;
+    if (const std::error_code error = WriteFileAtomically(entry_, entry, kEntryMode)) {
       throw AutostartError("Could not write the autostart entry " + entry_.string() + ": " +
                            error.message() + ". " + std::string(AdviceFor(error)));
     }
