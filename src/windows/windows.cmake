@@ -34,15 +34,35 @@ add_custom_command(OUTPUT "${icon}"
   COMMENT "Drawing the program's icon"
   VERBATIM)
 
+# The tray picture at the notification area's sizes for 100 % to 200 % scaling: drawn for
+# 16 px, it stays crisper scaled up from its own shapes than the ball shrunk down.
+set(tray_icon "${icon_dir}/tray.ico")
+set(tray_steps)
+set(tray_pictures)
+foreach(size 16 20 24 32)
+  list(APPEND tray_steps COMMAND "${RSVG_CONVERT}" -w ${size} -h ${size}
+    -o "${icon_dir}/tray-${size}.png" "${PROJECT_SOURCE_DIR}/assets/tray.svg")
+  list(APPEND tray_pictures "${icon_dir}/tray-${size}.png")
+endforeach()
+add_custom_command(OUTPUT "${tray_icon}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${icon_dir}"
+  ${tray_steps}
+  COMMAND "${IMAGEMAGICK_CONVERT}" ${tray_pictures} "${tray_icon}"
+  DEPENDS "${PROJECT_SOURCE_DIR}/assets/tray.svg"
+  COMMENT "Drawing the tray icon"
+  VERBATIM)
+
 # Manifest, version and icon: linked into every executable that stands for the program, since
 # the system answers some questions (the Windows version it reports, the scaling it applies)
 # by the manifest of the running executable.
 set(TAVIMORA_ICON_FILE "${icon}")
+set(TAVIMORA_TRAY_ICON_FILE "${tray_icon}")
 set(TAVIMORA_MANIFEST_FILE "${CMAKE_CURRENT_LIST_DIR}/tavimora.manifest")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/tavimora.rc.in" "${CMAKE_CURRENT_BINARY_DIR}/tavimora.rc" @ONLY)
 set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/tavimora.rc" PROPERTIES
-  OBJECT_DEPENDS "${icon};${TAVIMORA_MANIFEST_FILE}")
-add_library(tavimora_resources OBJECT "${CMAKE_CURRENT_BINARY_DIR}/tavimora.rc" "${icon}")
+  OBJECT_DEPENDS "${icon};${tray_icon};${TAVIMORA_MANIFEST_FILE}")
+add_library(tavimora_resources OBJECT "${CMAKE_CURRENT_BINARY_DIR}/tavimora.rc" "${icon}"
+  "${tray_icon}")
 target_include_directories(tavimora_resources PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
 
 include(windows/pictures.cmake)

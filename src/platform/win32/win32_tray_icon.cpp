@@ -1,0 +1,89 @@
+#include "platform/win32/win32_tray_icon.h"
+
+#include <shellapi.h>
+
+#include "platform/win32/wide_text.h"
+#include "windows/resource_ids.h"
+
+namespace tavimora::win32 {
+namespace {
+
+HICON LoadTrayPicture() {
+  // The size the notification area shows at this scale; the resource holds a picture drawn
+  // for each common one.
+  return static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(TAVIMORA_TRAY_ICON), IMAGE_ICON,
+                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
+Win32TrayIcon::Win32TrayIcon(const std::string& tooltip)
+    : taskbar_created_(RegisterWindowMessageW(L"TaskbarCreated")),
+      picture_(LoadTrayPicture()),
+      tooltip_(Utf8ToWide(tooltip)),
+      // Top-level, though never shown: the restarted taskbar's message is a broadcast.
+      window_(MessageWindow::Kind::kTopLevel,
+              [this](UINT message, WPARAM, LPARAM lparam, LRESULT& result) {
+                result = 0;
+                return HandleMessage(message, lparam);
+              }) {
+  Add();
+}
+
+Win32TrayIcon::~Win32TrayIcon() {
+  NOTIFYICONDATAW data = IconData();
+  Shell_NotifyIconW(NIM_DELETE, &data);
+  if (picture_ != nullptr) DestroyIcon(picture_);
+}
+
+std::optional<scene::MouseButton> Win32TrayIcon::ButtonFor(UINT mouse_message) {
+  switch (mouse_message) {
+    case WM_LBUTTONDOWN:
+      return scene::MouseButton::Left;
+    case WM_RBUTTONDOWN:
+      return scene::MouseButton::Right;
+    case WM_MBUTTONDOWN:
+      return scene::MouseButton::Middle;
+    default:
+      return std::nullopt;  // a double click's second press, a release, a move
+  }
+}
+
+bool Win32TrayIcon::HandleMessage(UINT message, LPARAM lparam) {
+  if (message == kCallbackMessage) {
+    // Without a chosen notify version the shell puts the mouse message in lparam.
+    const auto button = ButtonFor(static_cast<UINT>(lparam));
+    if (button && OnMouseDown) OnMouseDown(*button);
+    return true;
+  }
+  if (message == taskbar_created_ && taskbar_created_ != 0) {
+    Add();
+    return true;
+  }
+  return false;
+}
+
+NOTIFYICONDATAW Win32TrayIcon::IconData() const {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = window_.Handle();
+  data.uID = kIconId;
+  return data;
+}
+
+void Win32TrayIcon::Add() {
+  if (window_.Handle() == nullptr) return;
+  NOTIFYICONDATAW data = IconData();
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = kCallbackMessage;
+  data.hIcon = picture_;
+  // The shell keeps the tooltip in a fixed field; a longer one is cut.
+  tooltip_.copy(data.szTip, std::size(data.szTip) - 1);
+  // No taskbar yet (the program started before the shell) is no error: the taskbar's
+  // "TaskbarCreated" brings the icon in once it is there. The shell also sends that message
+  // when the icons are still there (after a change of scale, say): then the icon is renewed.
+  if (!Shell_NotifyIconW(NIM_ADD, &data)) Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+}  // namespace tavimora::win32

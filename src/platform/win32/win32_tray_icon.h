@@ -1,0 +1,48 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/tray_icon.h"
+#include "platform/win32/message_window.h"
+
+namespace tavimora::win32 {
+
+// The notification-area icon: the tray picture of the program's resources, a tooltip and no
+// menu. A press of the left, right or middle button is reported; the second press of a double
+// click is not. When the shell's taskbar starts again (Explorer restarted, or it came up after
+// the program), the icon is added again, since the new taskbar knows nothing of it.
+class Win32TrayIcon : public TrayIcon {
+ public:
+  // The message the shell sends to the icon's window for mouse events on the icon.
+  static constexpr UINT kCallbackMessage = WM_APP + 1;
+
+  explicit Win32TrayIcon(const std::string& tooltip);
+  ~Win32TrayIcon() override;
+  Win32TrayIcon(const Win32TrayIcon&) = delete;
+  Win32TrayIcon& operator=(const Win32TrayIcon&) = delete;
+
+  // The button a mouse message of the shell's callback stands for; none for a double click,
+  // a release or a move.
+  static std::optional<scene::MouseButton> ButtonFor(UINT mouse_message);
+
+  // The hidden window that owns the icon and hears the shell.
+  HWND Handle() const { return window_.Handle(); }
+  // The icon's identity in the shell together with the window.
+  static constexpr UINT kIconId = 1;
+
+ private:
+  bool HandleMessage(UINT message, LPARAM lparam);
+  NOTIFYICONDATAW IconData() const;
+  void Add();
+
+  UINT taskbar_created_;
+  HICON picture_;
+  std::wstring tooltip_;
+  // Made last: it may hear the shell as soon as it exists.
+  MessageWindow window_;
+};
+
+}  // namespace tavimora::win32
