@@ -1,36 +1,49 @@
-// The Windows program, as far as it goes today: one instance per logon, kept by the same
-// guard the full program will use. The windows, renderer and tray are not built for Windows
-// yet, so instead of running a filter that could not be seen or ended, the first start says
-// so; a later start brings that notice forward, as it will bring the full panel.
-#include <windows.h>
-
+// Wires the Win32 platform to the program and runs the message loop.
+#include "app/application.h"
 #include "app/instance_names.h"
+#include "platform/win32/co_guid_source.h"
+#include "platform/win32/debug_string_output.h"
+#include "platform/win32/gdi_display_gamma.h"
+#include "platform/win32/main_window_messages.h"
+#include "platform/win32/message_box_error_display.h"
 #include "platform/win32/mutex_instance_guard.h"
+#include "platform/win32/registry_ramp_keeper.h"
+#include "platform/win32/registry_settings_store.h"
+#include "platform/win32/run_key_autostart.h"
+#include "platform/win32/thread_worker.h"
+#include "platform/win32/version_ex_os_version.h"
+#include "platform/win32/win32_process.h"
+#include "platform/win32/win32_timer_service.h"
+#include "platform/win32/win32_user_prompt.h"
+#include "platform/win32/win32_window_system.h"
+#include "platform/win32/winhttp_client.h"
 #include "ui/unit1_layout.h"
-
-namespace {
-
-constexpr const wchar_t* kNoticeTitle = L"Tavimora";
-
-void BringNoticeForward() {
-  // The notice is a message box: the system's dialog class, with the title given above.
-  if (HWND notice = FindWindowW(L"#32770", kNoticeTitle)) SetForegroundWindow(notice);
-}
-
-}  // namespace
 
 int main() {
   using namespace tavimora;
+  win32::DebugStringOutput debug;
   win32::MutexInstanceGuard guard(kInstanceIdentity, kForm1Caption);
-  if (!guard.TryBecomeFirst()) {
-    guard.SendShowPanel();
-    return 0;
-  }
-  guard.Listen(BringNoticeForward);
-  MessageBoxW(nullptr,
-              L"This build of Tavimora holds the filter's program layer and its Windows "
-              L"services, but not yet its windows, so it has nothing to show and ends when "
-              L"you close this message.\n\nUse the Linux build to run the filter for now.",
-              kNoticeTitle, MB_OK | MB_ICONINFORMATION);
-  return 0;
+  win32::GdiDisplayGamma gamma(debug);
+  win32::RegistryRampKeeper ramp_keeper(debug);
+  win32::RegistrySettingsStore settings;
+  win32::RunKeyAutostart autostart(debug);
+  win32::Win32TimerService timers;
+  win32::Win32WindowSystem windows;
+  win32::MessageBoxErrorDisplay errors;
+  win32::Win32Process process;
+  win32::WinHttpClient http;
+  win32::CoGuidSource guids;
+  win32::VersionExOsVersion os_version;
+  win32::Win32UserPrompt prompt;
+  win32::ThreadWorker worker;
+  Platform platform{gamma,  ramp_keeper, settings, autostart, debug,      timers, windows,
+                    errors, process,     http,     guids,     os_version, prompt, worker};
+
+  Application application(platform, guard);
+  // Closing the main window (as the uninstaller asks) and the end of the session restore the
+  // display as the exit command does; from before the start on, since an error box of the
+  // start-up can wait for the user a long time.
+  windows.SetMessageHook(win32::MainWindowMessages(guard, [&application] { application.Quit(); }));
+  if (!application.Start()) return 0;
+  return win32::Win32Process::RunMessageLoop();
 }

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/instance_names.h"
+#include "platform/win32/main_window_messages.h"
+#include "platform/win32/message_window.h"
+#include "platform/win32/wide_text.h"
 #include "win32/child_process.h"
 
 namespace tavimora::win32 {
@@ -62,9 +65,27 @@ class MutexInstanceGuardTest : public testing::Test {
 
   static std::wstring Wide(const std::string& text) { return {text.begin(), text.end()}; }
 
+  // A top-level window with the main window's title whose messages go through the program's
+  // hook, as the scene window's procedure hands them on.
+  struct MainWindow {
+    MainWindow(MutexInstanceGuard& guard, std::function<void()> quit)
+        : hook(MainWindowMessages(guard, std::move(quit))),
+          window(MessageWindow::Kind::kTopLevel,
+                 [this](UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+                   const auto handled = hook(window.Handle(), message, wparam, lparam);
+                   if (handled) result = *handled;
+                   return handled.has_value();
+                 }) {
+      SetWindowTextW(window.Handle(), Utf8ToWide(guard.MainWindowTitle()).c_str());
+    }
+    MessageHook hook;
+    MessageWindow window;
+  };
+
   std::string mutex_name_ = UniqueName("mutex");
   std::string window_title_ = UniqueName("window");
   int requests_ = 0;
+  int quits_ = 0;
 };
 
 TEST_F(MutexInstanceGuardTest, OnlyOneIsFirstUntilItEnds) {
@@ -77,31 +98,64 @@ TEST_F(MutexInstanceGuardTest, OnlyOneIsFirstUntilItEnds) {
   EXPECT_TRUE(MakeGuard()->TryBecomeFirst());
 }
 
-TEST_F(MutexInstanceGuardTest, ListeningWindowIsTheHiddenTopLevelWindowOtherCopiesLookFor) {
+TEST_F(MutexInstanceGuardTest, MainWindowAnswersRequestsAndQuitsWhenAskedToClose) {
+  auto guard = MakeGuard();
+  ASSERT_TRUE(guard->TryBecomeFirst());
+  MainWindow main_window(*guard, [this] { ++quits_; });
+  // A copy of the program looks the window up with the narrow calls, by title alone.
+  const HWND found = FindWindowA(nullptr, window_title_.c_str());
+  ASSERT_EQ(found, main_window.window.Handle());
+  EXPECT_EQ(SendMessageA(found, kShowPanelMessage, 0, 0), 0);
+  EXPECT_EQ(requests_, 0) << "a request before the guard listens";
+  guard->Listen([this] { ++requests_; });
+
+  const struct {
+    UINT message;
+    WPARAM wparam;
+    LRESULT result;
+    int requests, quits;
+  } cases[] = {
+      {kShowPanelMessage, 0, 0, 1, 0},
+      {kShowPanelMessage - 1, 0, 0, 0, 0},
+      {kShowPanelMessage + 1, 0, 0, 0, 0},
+      {WM_CLOSE, 0, 0, 0, 1},
+      // Agreeing to the end of the session ends nothing yet; the end itself does.
+      {WM_QUERYENDSESSION, 0, TRUE, 0, 0},
+      {WM_ENDSESSION, FALSE, 0, 0, 0},
+      {WM_ENDSESSION, TRUE, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    requests_ = quits_ = 0;
+    EXPECT_EQ(SendMessageW(found, c.message, c.wparam, 0), c.result) << "message " << c.message;
+    EXPECT_EQ(requests_, c.requests) << "message " << c.message;
+    EXPECT_EQ(quits_, c.quits) << "message " << c.message;
+  }
+  EXPECT_TRUE(IsWindow(found)) << "closing the window is the program's to do";
+}
+
+TEST_F(MutexInstanceGuardTest, OtherWindowsOfTheProgramKeepTheirOwnHandling) {
   auto guard = MakeGuard();
   ASSERT_TRUE(guard->TryBecomeFirst());
   guard->Listen([this] { ++requests_; });
-  // A copy of the program looks the window up with the narrow calls, by title alone.
-  const HWND found = FindWindowA(nullptr, window_title_.c_str());
-  ASSERT_NE(found, nullptr);
-  EXPECT_FALSE(IsWindowVisible(found));
-  EXPECT_EQ(SendMessageA(found, kShowPanelMessage, 0, 0), 0);
-  SendMessageA(found, kShowPanelMessage - 1, 0, 0);
-  SendMessageA(found, kShowPanelMessage + 1, 0, 0);
-  EXPECT_EQ(requests_, 1);
-  guard.reset();
-  EXPECT_EQ(FindWindowA(nullptr, window_title_.c_str()), nullptr);
+  const MessageHook hook = MainWindowMessages(*guard, [this] { ++quits_; });
+  MessageWindow level_display(MessageWindow::Kind::kTopLevel,
+                              [](UINT, WPARAM, LPARAM, LRESULT&) { return false; });
+  SetWindowTextW(level_display.Handle(), L"Form2");
+  for (const UINT message : {UINT{WM_CLOSE}, UINT{WM_ENDSESSION}, UINT{kShowPanelMessage}})
+    EXPECT_FALSE(hook(level_display.Handle(), message, TRUE, 0)) << "message " << message;
+  EXPECT_EQ(requests_ + quits_, 0);
 }
 
 TEST_F(MutexInstanceGuardTest, SecondStartSignalsTheFirstAndEndsWithZero) {
   auto guard = MakeGuard();
   ASSERT_TRUE(guard->TryBecomeFirst());
+  MainWindow main_window(*guard, [this] { ++quits_; });
   guard->Listen([this] { ++requests_; });
   EXPECT_EQ(RunMessagesUntilEnd(StartSecond(MutexInstanceGuard::kDefaultAnswerWait)), 0u);
   EXPECT_EQ(requests_, 1);
 }
 
-TEST_F(MutexInstanceGuardTest, SecondStartBeforeTheFirstListensEndsAllTheSame) {
+TEST_F(MutexInstanceGuardTest, SecondStartBeforeTheFirstHasItsWindowEndsAllTheSame) {
   auto guard = MakeGuard();
   ASSERT_TRUE(guard->TryBecomeFirst());
   EXPECT_EQ(RunMessagesUntilEnd(StartSecond(MutexInstanceGuard::kDefaultAnswerWait)), 0u);
@@ -115,6 +169,7 @@ TEST_F(MutexInstanceGuardTest, StartWithoutAFirstInstanceIsTheFirst) {
 TEST_F(MutexInstanceGuardTest, FirstInstanceThatHangsInItsHandlerDoesNotHoldTheSecond) {
   auto guard = MakeGuard();
   ASSERT_TRUE(guard->TryBecomeFirst());
+  MainWindow main_window(*guard, [this] { ++quits_; });
   HANDLE second = nullptr;
   bool second_ended_meanwhile = false;
   // The handler returns only once the second start has ended, or long after any bound.

@@ -15,7 +15,6 @@ MutexInstanceGuard::MutexInstanceGuard(const InstanceIdentity& identity,
       answer_wait_(answer_wait) {}
 
 MutexInstanceGuard::~MutexInstanceGuard() {
-  window_.reset();
   // The first instance keeps the mutex for the life of its guard, which the program keeps to
   // the end of the process; the system would close it then anyway.
   if (mutex_ != nullptr) CloseHandle(mutex_);
@@ -50,10 +49,15 @@ void MutexInstanceGuard::SendShowPanel() {
 }
 
 void MutexInstanceGuard::Listen(std::function<void()> on_show_panel) {
+  on_show_panel_ = std::move(on_show_panel);
+}
+
+bool MutexInstanceGuard::AnswerMessage(UINT message) {
   // Without the mutex the title may be another instance's to answer for.
-  if (!first_) return;
-  window_.reset();
-  window_ = std::make_unique<ShowPanelWindow>(window_title_, message_, std::move(on_show_panel));
+  if (message != message_ || !first_ || !on_show_panel_) return false;
+  // The sender waits until this returns.
+  on_show_panel_();
+  return true;
 }
 
 }  // namespace tavimora::win32

@@ -4,17 +4,15 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "platform/instance_guard.h"
-#include "platform/win32/show_panel_window.h"
 
 namespace tavimora::win32 {
 
 // One instance per logon: a named mutex in the session's namespace marks the first instance,
-// which lives as long as its process; a later start finds the first one's window by its title
-// and sends it the show-panel message.
+// which lives as long as its process; a later start finds the first one's main window by its
+// title and sends it the show-panel message.
 class MutexInstanceGuard : public InstanceGuard {
  public:
   // How long a second start waits for the first to handle its message before it ends all the
@@ -31,10 +29,16 @@ class MutexInstanceGuard : public InstanceGuard {
 
   bool TryBecomeFirst() override;
   void SendShowPanel() override;
-  // Until the main window is a Win32 window of its own, a hidden stand-in with its title
-  // receives the message (see ShowPanelWindow). Call from the thread that runs the message
-  // loop.
+  // The main window's procedure hands its messages to AnswerMessage, which calls
+  // `on_show_panel` from now on.
   void Listen(std::function<void()> on_show_panel) override;
+
+  // For the main window's procedure: true when `message` was a later start's request, now
+  // handled (its result stays 0, which the sender ignores); false for any other message, and
+  // for every message before Listen.
+  bool AnswerMessage(UINT message);
+  UINT ShowPanelMessage() const { return message_; }
+  const std::string& MainWindowTitle() const { return window_title_; }
 
  private:
   std::string mutex_name_;
@@ -43,7 +47,7 @@ class MutexInstanceGuard : public InstanceGuard {
   std::chrono::milliseconds answer_wait_;
   HANDLE mutex_ = nullptr;
   bool first_ = false;
-  std::unique_ptr<ShowPanelWindow> window_;
+  std::function<void()> on_show_panel_;
 };
 
 }  // namespace tavimora::win32

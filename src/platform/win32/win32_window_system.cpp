@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/win32/win32_tray_icon.h"
+
 namespace tavimora::win32 {
 
 namespace {
@@ -65,11 +67,10 @@ std::optional<ForegroundWindow> Win32WindowSystem::Foreground() {
   return result;
 }
 
-// The notification area icon is the Win32 program's own piece; until it is wired in, the
-// program runs without one, as on a desktop that has no notification area.
+// Only the tray picture is ever asked for; the icon loads it from the program's resources.
 std::unique_ptr<TrayIcon> Win32WindowSystem::CreateTrayIcon(const std::string&,
-                                                            const std::string&) {
-  return nullptr;
+                                                            const std::string& tooltip) {
+  return std::make_unique<Win32TrayIcon>(tooltip);
 }
 
 }  // namespace tavimora::win32
