@@ -34,7 +34,9 @@ struct WindowOptions {
 };
 
 // A frameless, per-pixel translucent top-level window that shows a scene and feeds the
-// scene its mouse input. It has no taskbar entry. Its left and top are in screen pixels.
+// scene its mouse input. It has no taskbar entry. Its left and top are in screen pixels from
+// the primary screen's top-left corner, and it shows only the part of it that lies on the
+// primary screen.
 class Window {
  public:
   virtual ~Window() = default;
@@ -59,7 +61,8 @@ class Window {
   }
 };
 
-// The window in front, as the full-screen guard sees it.
+// The window in front, as the full-screen guard sees it. Its rectangle is in the same pixels
+// as window positions, so it compares with DesktopRect.
 struct ForegroundWindow {
   // The desktop's own windows, which never count as a full-screen program whatever their
   // size; each platform knows its own: on X11 the root and windows of the desktop type, on
@@ -69,14 +72,21 @@ struct ForegroundWindow {
   Rect rect;
 };
 
+// Screen positions are pixels from the primary screen's top-left corner, as on Windows, on
+// every system: where the desktop's origin lies elsewhere (X11 with the primary screen right
+// of another one), the window system translates.
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
+  // The primary screen became another one, or it moved or changed size: ScreenWidth,
+  // ScreenHeight and DesktopRect answer anew, and positions already refer to it.
+  std::function<void()> OnScreenChanged;
+
   virtual std::unique_ptr<Window> CreateWindow(scene::Scene& scene,
                                                const WindowOptions& options) = 0;
   virtual int ScreenWidth() = 0;  // primary screen, pixels
   virtual int ScreenHeight() = 0;
-  virtual Rect DesktopRect() = 0;  // the primary screen's rectangle
+  virtual Rect DesktopRect() = 0;  // the primary screen's rectangle: 0, 0 at its top-left
   virtual Point CursorPos() = 0;
   // Calls `on_move` on the user-interface thread whenever CursorPos() may have changed (also
   // the drag of a window, which the pointer leads), perhaps also when it has not, until the

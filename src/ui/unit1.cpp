@@ -29,7 +29,7 @@ TForm1::TForm1(Platform& platform)
   Guarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { platform_.windows.OnScreenChanged = nullptr; }
 
 std::function<void()> TForm1::Handler(void (TForm1::*handler)()) {
   return [this, handler] { RunEvent([=, this] { (this->*handler)(); }); };
@@ -79,6 +79,7 @@ void TForm1::BindHandlers() {
   TrackBar1->OnChange = [this] { TrackBar1Change(); };
   vxtxtText10->OnClick = bind(&TForm1::vxtxtText10Click);
   vxswtchSwitch7->OnChecked = bind(&TForm1::vxswtchSwitch7Checked);
+  platform_.windows.OnScreenChanged = bind(&TForm1::ScreenChanged);
   if (TrayIcon1) {
     TrayIcon1->OnMouseDown = [this](scene::MouseButton button) {
       RunEvent([=, this] { TrayIcon1MouseDown(button); });
@@ -98,16 +99,20 @@ void TForm1::RunEvent(const std::function<void()>& handler) {
 
 void TForm1::FormCreate() {
   UiState = ui_state::kInitial;
-  ScreenWidth = platform_.windows.ScreenWidth();
-  ScreenHeight = platform_.windows.ScreenHeight();
-  window_->Move(static_cast<int>(ScreenWidth - Image1->Width() * 0.5),
-                static_cast<int>(ScreenHeight * 0.25));
+  PlaceAtScreenEdge();
   debug_.Write(DebugFormat("FormCreate Left=%d", Left()));
   Image1->Show();
   UiState = ui_state::kResting;
   debug_.Write("show float window");
   BuildGammaTable();
   InitPanelState();
+}
+
+void TForm1::PlaceAtScreenEdge() {
+  ScreenWidth = platform_.windows.ScreenWidth();
+  ScreenHeight = platform_.windows.ScreenHeight();
+  window_->Move(static_cast<int>(ScreenWidth - Image1->Width() * 0.5),
+                static_cast<int>(ScreenHeight * 0.25));
 }
 
 void TForm1::InitPanelState() {

@@ -67,6 +67,9 @@ class TForm1 : public TForm1Layout {
   void Image9Click();
   void TrayIcon1MouseDown(scene::MouseButton button);
   void ShowPanelRequest();
+  // The primary screen became another one or changed its size: the ball rests at the edge
+  // of the screen as it is now, whatever was out.
+  void ScreenChanged();
 
   // --- Level display ---
   void ShowLevelDisplay(double percent, int dial, bool label);
@@ -125,6 +128,8 @@ class TForm1 : public TForm1Layout {
   // start-up is over, then run under the exception guard.
   void RunEvent(const std::function<void()>& handler);
   void InitPanelState();
+  // Measures the primary screen and puts the window where the ball rests at its right edge.
+  void PlaceAtScreenEdge();
   void BindHandlers();
   // The event handler `handler`, run under the exception guard.
   std::function<void()> Handler(void (TForm1::*handler)());

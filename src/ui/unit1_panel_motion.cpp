@@ -162,4 +162,22 @@ void TForm1::ShowPanelRequest() {
   OpenPanelFromOutside(false);
 }
 
+// --- A new primary screen ---
+
+void TForm1::ScreenChanged() {
+  // The old places mean nothing on the new screen: a slide would end at the old edge, and a
+  // drag origin taken there would read the next mini panel as dragged to the left.
+  tmr1->SetEnabled(false);
+  tmr3->SetEnabled(false);
+  Layout1->Hide();
+  Layout2->Hide();
+  Image4->Hide();
+  Image1->Show();
+  PanelOpen = false;
+  MoveOriginTaken = 0;
+  PlaceAtScreenEdge();
+  SetUiState(ui_state::kResting);
+  debug_.Write(DebugFormat("screen changed..left=%d top=%d", Left(), Top()));
+}
+
 }  // namespace tavimora

@@ -3,6 +3,13 @@
 # Sourced by each test_*.sh with the program's path as $1.
 set -euo pipefail
 
+# A test that needs real screens (several outputs, the primary one anywhere) sets
+# e2e_server=xorg-dummy before sourcing this file and runs again on Xorg with the dummy driver.
+if [ "${e2e_server:-xvfb}" = xorg-dummy ] && [ -z "${TAVIMORA_E2E_ON_XORG_DUMMY:-}" ]; then
+  TAVIMORA_E2E_ON_XORG_DUMMY=1 exec "$(dirname "${BASH_SOURCE[0]}")/../with-xorg-dummy" \
+    bash "$0" "$@"
+fi
+
 program=$(realpath "$1")
 gamma_tool="$(dirname "$program")/tavimora-gamma"
 work=$(mktemp -d)
@@ -28,7 +35,20 @@ fail() {
   exit 1
 }
 
+start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+}
+
 start_desktop() {
+  if [ -n "${TAVIMORA_E2E_ON_XORG_DUMMY:-}" ]; then
+    start_window_manager
+    return 0
+  fi
   local n
   for n in $(seq 150 199); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
@@ -37,17 +57,32 @@ start_desktop() {
     export DISPLAY=":$n"
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
     xdpyinfo >/dev/null 2>&1 || continue
-    openbox >/dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-      sleep 0.05
-    done
+    start_window_manager
     # The virtual server starts with an empty ramp; give it a real one to capture.
     "$gamma_tool" --identity
     return 0
   done
   fail "could not start a virtual X server"
+}
+
+# Turns on the dummy server's output $1 (DUMMY1 to DUMMY15) at the size $2 (WxH), placed by
+# the xrandr arguments that follow, e.g. add_output DUMMY1 1280x720 --right-of DUMMY0.
+add_output() {
+  local output=$1 size=$2 width=${2%x*} height=${2#*x}
+  shift 2
+  # A CVT mode line with reduced blanking at 60 Hz, as the server's own first mode.
+  local clock=$(((width + 160) * (height + 31) * 60 / 10000))
+  local mode="tavimora-$size"
+  xrandr --newmode "$mode" "$((clock / 100)).$(printf '%02d' $((clock % 100)))" \
+    "$width" $((width + 48)) $((width + 80)) $((width + 160)) \
+    "$height" $((height + 3)) $((height + 8)) $((height + 31)) +hsync -vsync 2>/dev/null || true
+  xrandr --addmode "$output" "$mode"
+  xrandr --output "$output" --mode "$mode" "$@"
+}
+
+# The rectangle of output $1 as "W H X Y", empty while it is off.
+output_rect() {
+  xrandr | sed -n "s/^$1 connected \(primary \)\{0,1\}\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\).*/\2 \3 \4 \5/p"
 }
 
 start_program() {

@@ -70,7 +70,7 @@ TEST_F(PanelMotionTest, TheCursorOnAnEdgeOfTheMiniRectKeepsThePanelOut) {
 TEST_F(PanelMotionTest, DraggingTheMiniPanelLeftOpensTheFullPanelOtherDragsDoNot) {
   SlideMiniPanelOut();
   MoveCursorTo(1700, 300);
-  Advance(10);  // the position is taken as the origin
+  Advance(10);                // the position is taken as the origin
   Window1().Move(1640, 200);  // up
   Advance(10);
   Window1().Move(1650, 200);  // right
@@ -116,9 +116,9 @@ TEST_F(PanelMotionTest, TrayPressesOpenThePanelOnceAndBringItForward) {
     scene::MouseButton button;
     const char* seen;
   };
-  for (const Case c : {Case{scene::MouseButton::Left, "full "},
-                       Case{scene::MouseButton::Right, "full card "},
-                       Case{scene::MouseButton::Middle, "full "}}) {
+  for (const Case c :
+       {Case{scene::MouseButton::Left, "full "}, Case{scene::MouseButton::Right, "full card "},
+        Case{scene::MouseButton::Middle, "full "}}) {
     SetUp();
     ClickElsewhere();
     sim.windows.tray->OnMouseDown(c.button);
@@ -195,6 +195,45 @@ TEST_F(PanelMotionTest, AHoverBeforeTheFirstSlideBackAfterStartSlidesOutCleanly)
   EXPECT_EQ(f.GetWindow().Left(), 1640);
   EXPECT_TRUE(f.Layout1->Visible());
   EXPECT_FALSE(f.Image1->Visible());
+}
+
+// A new primary screen (another monitor made primary, or a new size): whatever was out, the
+// ball rests at the new screen's edge, and the panels slide on that screen afterwards.
+TEST_F(PanelMotionTest, ANewPrimaryScreenPutsTheBallAtItsEdgeFromEveryState) {
+  struct Case {
+    const char* situation;
+    std::function<void()> bring_about;
+  };
+  const Case cases[] = {
+      {"resting", [] {}},
+      {"sliding out", [this] { form->dxScene1->MouseMove(10, 100), Advance(50); }},
+      {"mini panel out, drag origin taken", [this] { SlideMiniPanelOut(), Advance(20); }},
+      {"sliding back", [this] { SlideMiniPanelOut(), MoveCursorTo(0, 0), Advance(50); }},
+      {"full panel from the tray", [this] { form->TrayIcon1MouseDown(scene::MouseButton::Right); }},
+  };
+  for (const Case& c : cases) {
+    sim.windows.screen_width = 1920;
+    sim.windows.screen_height = 1080;
+    SetUp();
+    c.bring_about();
+    sim.windows.ChangeScreen(1280, 720);
+    EXPECT_EQ(Seen(), "ball ") << c.situation;
+    EXPECT_EQ(form->UiState, ui_state::kResting) << c.situation;
+    EXPECT_EQ(Left(), 1250) << c.situation;
+    EXPECT_EQ(Top(), 180) << c.situation;
+    EXPECT_THAT(TakeLines(), ElementsAre("screen changed..left=1250 top=180")) << c.situation;
+    Advance(1000);
+    EXPECT_EQ(Left(), 1250) << c.situation << ": no slide goes on to the old edge";
+
+    // The mini panel's drag origin from the old screen lies far right of the new one: it must
+    // not read the next mini panel as dragged to the left.
+    MoveCursorTo(1100, 200);
+    form->dxScene1->MouseMove(10, 100);
+    Advance(300);
+    EXPECT_EQ(form->UiState, ui_state::kMiniPanel) << c.situation;
+    EXPECT_EQ(Left(), 1000) << c.situation;
+    EXPECT_EQ(Seen(), "mini ") << c.situation;
+  }
 }
 
 TEST_F(PanelMotionTest, MouseMovesStartNothingOutsideTheRestingState) {

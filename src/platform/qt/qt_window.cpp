@@ -1,7 +1,7 @@
 #include "platform/qt/qt_window.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QEvent>
+#include <algorithm>
 
 #include "platform/linux/x11_desktop.h"
 
@@ -58,7 +58,8 @@ QtWindow::QtWindow(scene::Scene& scene, const WindowOptions& options,
     : widget_(std::make_unique<SceneWidget>(scene, FlagsFor(options))),
       desktop_(desktop),
       width_(options.width),
-      height_(options.height) {
+      height_(options.height),
+      primary_watch_([this] { PlaceOnDesktop(); }) {
   widget_->setWindowTitle(QString::fromStdString(options.title));
   // Appearing is no reason to take the keyboard from the user's window: the ball comes back
   // after every full-screen program and at every start. Only a click on the window and the
@@ -88,12 +89,25 @@ void QtWindow::Move(int left, int top) {
 }
 
 void QtWindow::PlaceOnDesktop() {
-  const QRect box(position_, QSize(width_, height_));
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  QRect shown = screen ? box & screen->virtualGeometry() : box;
-  if (shown.isEmpty()) shown = box;  // wholly off the desktop: nothing to see either way
+  const QRect primary = PrimaryScreenRect();
+  const QRect box(primary.topLeft() + position_, QSize(width_, height_));
+  if (primary.isEmpty()) {  // no screen: nothing to cut to
+    widget_->setGeometry(box);
+    widget_->SetSceneOrigin({});
+    return;
+  }
+  QRect shown = box & primary;
+  QPoint origin = shown.topLeft() - box.topLeft();
+  if (shown.isEmpty()) {
+    // Wholly off the primary screen, yet an X window cannot be empty: one pixel on the
+    // screen's edge showing a point beside the scene, so that nothing of it is seen.
+    shown = QRect(QPoint(std::clamp(box.left(), primary.left(), primary.right()),
+                         std::clamp(box.top(), primary.top(), primary.bottom())),
+                  QSize(1, 1));
+    origin = QPoint(-1, -1);
+  }
   widget_->setGeometry(shown);
-  widget_->SetSceneOrigin(shown.topLeft() - box.topLeft());
+  widget_->SetSceneOrigin(origin);
 }
 
 bool QtWindow::IsVisible() const {

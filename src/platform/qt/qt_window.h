@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "platform/qt/primary_screen.h"
 #include "platform/qt/scene_widget.h"
 #include "platform/window.h"
 
@@ -14,6 +15,8 @@ class X11Desktop;
 namespace tavimora::qt {
 
 // A scene in a frameless, per-pixel translucent top-level window without a taskbar entry.
+// Its position counts from the primary screen's top-left corner, and it shows on the primary
+// screen only.
 class QtWindow : public Window {
  public:
   // `desktop` may be null (no X display); it must outlive the window. The pointer's moves
@@ -44,13 +47,16 @@ class QtWindow : public Window {
   std::unique_ptr<SceneWidget> widget_;
   linux_platform::X11Desktop* desktop_;
   std::unique_ptr<QObject> pointer_event_filter_;
-  // The position last asked for. The window system confirms moves later; a slide that reads
-  // Left back every 10 ms must see its own last step, not a stale confirmation. The X window
-  // itself covers only the part of this box that is on the desktop: window managers pull a
-  // window that is mostly off the screen back in, which would show the whole resting ball
-  // instead of its left half.
+  // The position last asked for, from the primary screen's top-left corner. The window system
+  // confirms moves later; a slide that reads Left back every 10 ms must see its own last step,
+  // not a stale confirmation. The X window itself covers only the part of this box that is on
+  // the primary screen: window managers pull a window that is mostly off the screen back in,
+  // which would show the whole resting ball instead of its left half, and the half beyond the
+  // edge must not show on a screen next to it.
   QPoint position_;
   int width_, height_;
+  // The same box lies elsewhere on the desktop once the primary screen moves.
+  PrimaryScreenWatch primary_watch_;
   // A window manager hands the focus over some time after it is asked, while the program
   // checks the foreground every 20 ms and would close the panel it has just opened. Until the
   // window manager has answered (the active window is no longer the one of the request), or

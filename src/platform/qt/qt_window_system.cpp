@@ -3,7 +3,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QScreen>
 
 #include "platform/linux/x11_desktop.h"
 #include "platform/qt/picture_cache.h"
@@ -14,11 +13,6 @@
 namespace tavimora::qt {
 
 namespace {
-
-QRect PrimaryScreen() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? screen->geometry() : QRect();
-}
 
 // The tray picture at the sizes panels ask for, from 16 x 16 up to HiDPI ones.
 QIcon TrayIconPicture(const std::string& asset) {
@@ -33,7 +27,10 @@ QIcon TrayIconPicture(const std::string& asset) {
 
 }  // namespace
 
-QtWindowSystem::QtWindowSystem() {
+QtWindowSystem::QtWindowSystem()
+    : primary_watch_([this] {
+        if (OnScreenChanged) OnScreenChanged();
+      }) {
   if (QGuiApplication::platformName() == QLatin1String("xcb"))
     desktop_ = linux_platform::X11Desktop::Connect(WatchReadable);
 }
@@ -46,20 +43,19 @@ std::unique_ptr<Window> QtWindowSystem::CreateWindow(scene::Scene& scene,
 }
 
 int QtWindowSystem::ScreenWidth() {
-  return PrimaryScreen().width();
+  return PrimaryScreenRect().width();
 }
 
 int QtWindowSystem::ScreenHeight() {
-  return PrimaryScreen().height();
+  return PrimaryScreenRect().height();
 }
 
 Rect QtWindowSystem::DesktopRect() {
-  const QRect r = PrimaryScreen();
-  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  return {0, 0, ScreenWidth(), ScreenHeight()};
 }
 
 Point QtWindowSystem::CursorPos() {
-  const QPoint p = QCursor::pos();
+  const QPoint p = QCursor::pos() - PrimaryScreenRect().topLeft();
   return {p.x(), p.y()};
 }
 
@@ -73,7 +69,13 @@ std::unique_ptr<ChangeNotices> QtWindowSystem::NotifyPointerMoves(std::function<
 
 std::optional<ForegroundWindow> QtWindowSystem::Foreground() {
   if (!desktop_) return std::nullopt;
-  return desktop_->Foreground();
+  auto foreground = desktop_->Foreground();
+  if (foreground) {
+    const QPoint origin = PrimaryScreenRect().topLeft();
+    Rect& r = foreground->rect;
+    r = {r.left - origin.x(), r.top - origin.y(), r.right - origin.x(), r.bottom - origin.y()};
+  }
+  return foreground;
 }
 
 std::unique_ptr<TrayIcon> QtWindowSystem::CreateTrayIcon(const std::string& asset,

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/qt/primary_screen.h"
 #include "platform/window.h"
 
 namespace tavimora::linux_platform {
@@ -11,6 +12,7 @@ class X11Desktop;
 namespace tavimora::qt {
 
 // Windows, screen, cursor, foreground and tray icon of a Qt desktop. Needs a QApplication.
+// Positions are taken from the primary screen's top-left corner, wherever the desktop puts it.
 class QtWindowSystem : public WindowSystem {
  public:
   QtWindowSystem();
@@ -30,6 +32,7 @@ class QtWindowSystem : public WindowSystem {
   std::unique_ptr<linux_platform::X11Desktop> desktop_;  // null without an X display
   // The pointer's moves that the windows see themselves; the desktop tells of the others.
   NoticeList pointer_moves_over_windows_;
+  PrimaryScreenWatch primary_watch_;
 };
 
 }  // namespace tavimora::qt

@@ -89,4 +89,10 @@ void SimWindowSystem::ActivateDesktop(Rect rect) {
   foreground_changes_.Notify();
 }
 
+void SimWindowSystem::ChangeScreen(int width, int height) {
+  screen_width = width;
+  screen_height = height;
+  if (OnScreenChanged) OnScreenChanged();
+}
+
 }  // namespace tavimora::sim

@@ -60,6 +60,8 @@ class SimWindowSystem : public WindowSystem {
   void ActivateOther(Rect rect);
   // Puts one of the desktop's own windows in front, as each platform reports them.
   void ActivateDesktop(Rect rect);
+  // Another primary screen, or the same one at a new size, as the desktop reports it.
+  void ChangeScreen(int width, int height);
 
   int screen_width = 1920;
   int screen_height = 1080;
