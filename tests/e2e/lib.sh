@@ -133,6 +133,11 @@ pixel() {
     sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
 }
 
+# Whether the screen shows nothing but the black root in the rectangle "W H X Y".
+shows_nothing_in() {
+  [ "$(import -window root -crop "${1}x${2}+${3}+${4}" +repage -format '%[fx:maxima]' info:- 2>/dev/null)" = 0 ]
+}
+
 expect_eq() {
   [ "$1" = "$2" ] || fail "$3: got \"$1\", expected \"$2\""
 }
