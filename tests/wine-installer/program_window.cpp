@@ -1,9 +1,8 @@
 // The installer tests' view of the program's main window, found as the installer finds it: by
 // its caption.
-//   program_window wait-open SECONDS       ends 0 once such a window exists, 1 if none comes
-//   program_window stand-in [--ignore-close]
-//       holds such a window until it is asked to close (WM_CLOSE), then ends 0; with
-//       --ignore-close it never ends by itself, as a program that hangs
+//   program_window wait-open SECONDS   ends 0 once such a window exists, 1 if none comes
+//   program_window stand-in            holds such a window and ignores requests to close
+//                                      (WM_CLOSE), as a program that hangs; never ends
 #include <windows.h>
 
 #include <cwchar>
@@ -13,8 +12,6 @@
 #include "ui/unit1_layout.h"
 
 namespace {
-
-bool ignore_close = false;
 
 std::wstring Caption() {
   return tavimora::win32::Utf8ToWide(tavimora::kForm1Caption);
@@ -30,8 +27,7 @@ int WaitOpen(int seconds) {
 }
 
 LRESULT CALLBACK StandInProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_CLOSE && ignore_close) return 0;
-  if (message == WM_DESTROY) PostQuitMessage(0);
+  if (message == WM_CLOSE) return 0;
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
@@ -56,9 +52,6 @@ int StandIn() {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 3 && std::wcscmp(argv[1], L"wait-open") == 0) return WaitOpen(_wtoi(argv[2]));
-  if (argc >= 2 && std::wcscmp(argv[1], L"stand-in") == 0) {
-    ignore_close = argc == 3 && std::wcscmp(argv[2], L"--ignore-close") == 0;
-    return StandIn();
-  }
+  if (argc == 2 && std::wcscmp(argv[1], L"stand-in") == 0) return StandIn();
   return 2;
 }
