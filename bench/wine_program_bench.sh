@@ -74,4 +74,4 @@ bench_program() {
 }
 
 bench_program Linux "$linux_build/src/tavimora"
-bench_program Wine wine "$windows_build/src/tavimora.exe"
+bench_program Wine "$(command -v wine)" "$windows_build/src/tavimora.exe"
