@@ -203,6 +203,29 @@ TEST_P(GdiplusSceneRendererStates, EveryTextIsDrawnInItsPlace) {
   EXPECT_GT(texts_seen, 5);
 }
 
+// A change drawn again in its own rectangle leaves every other pixel as it was, and inside
+// the rectangle gives what drawing the whole scene gives.
+TEST(GdiplusSceneRenderer, DrawingAgainInsideARectangleTouchesNothingElse) {
+  GdiplusSession gdiplus;
+  GdiplusSceneRenderer renderer;
+  preview::Program program;
+  scene::Scene& scene = *program.Apply("full");
+  const PremultipliedImage whole = renderer.Render(scene, 1.5);
+  constexpr std::uint32_t kUntouched = 0x12345678;
+  PremultipliedImage target(whole.width, whole.height);
+  std::fill(target.pixels.begin(), target.pixels.end(), kUntouched);
+  PaintTarget clipped{target.pixels.data(), target.width, target.height};
+  clipped.clip_left = 100, clipped.clip_top = 120, clipped.clip_right = 400,
+  clipped.clip_bottom = 260;
+  renderer.Paint(clipped, scene, 1.5);
+  for (int y = 0; y < target.height; ++y) {
+    for (int x = 0; x < target.width; ++x) {
+      const bool inside = x >= 100 && x < 400 && y >= 120 && y < 260;
+      ASSERT_EQ(target.At(x, y), inside ? whole.At(x, y) : kUntouched) << x << ", " << y;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, GdiplusSceneRendererStates, testing::Values(100, 150, 200));
 
 }  // namespace

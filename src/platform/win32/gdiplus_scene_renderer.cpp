@@ -92,19 +92,29 @@ PremultipliedImage MakeGlow(const PremultipliedImage& source, std::uint32_t colo
 PremultipliedImage GdiplusSceneRenderer::Render(scene::Scene& scene, double scale,
                                                 std::int64_t highlight_ms) {
   PremultipliedImage image(DevicePixels(scene.Width(), scale), DevicePixels(scene.Height(), scale));
-  Paint(image.pixels.data(), image.width, image.height, scene, scale, highlight_ms);
+  Paint({image.pixels.data(), image.width, image.height}, scene, scale, highlight_ms);
   return image;
 }
 
-void GdiplusSceneRenderer::Paint(std::uint32_t* pixels, int width, int height, scene::Scene& scene,
-                                 double scale, std::int64_t highlight_ms, int origin_x,
-                                 int origin_y) {
-  if (width <= 0 || height <= 0) return;
+void GdiplusSceneRenderer::Paint(const PaintTarget& target, scene::Scene& scene, double scale,
+                                 std::int64_t highlight_ms) {
+  if (target.width <= 0 || target.height <= 0) return;
+  const bool whole = target.clip_right <= target.clip_left || target.clip_bottom <= target.clip_top;
+  const int left = whole ? 0 : std::clamp(target.clip_left, 0, target.width);
+  const int top = whole ? 0 : std::clamp(target.clip_top, 0, target.height);
+  const int right = whole ? target.width : std::clamp(target.clip_right, 0, target.width);
+  const int bottom = whole ? target.height : std::clamp(target.clip_bottom, 0, target.height);
+  if (right <= left || bottom <= top) return;
+  for (int y = top; y < bottom; ++y) {
+    std::fill_n(target.pixels + static_cast<std::size_t>(y) * target.width + left, right - left,
+                0u);
+  }
   scale_ = scale;
   highlight_ms_ = highlight_ms;
-  Gdiplus::Bitmap bitmap(width, height, width * 4, PixelFormat32bppPARGB,
-                         reinterpret_cast<BYTE*>(pixels));
+  Gdiplus::Bitmap bitmap(target.width, target.height, target.width * 4, PixelFormat32bppPARGB,
+                         reinterpret_cast<BYTE*>(target.pixels));
   Gdiplus::Graphics graphics(&bitmap);
+  if (!whole) graphics.SetClip(Gdiplus::Rect(left, top, right - left, bottom - top));
   graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
   graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
   graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
@@ -112,8 +122,8 @@ void GdiplusSceneRenderer::Paint(std::uint32_t* pixels, int width, int height, s
   // would otherwise centre it on (0, 0) and draw everything half a pixel up and left.
   graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
   graphics.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
-  graphics.TranslateTransform(static_cast<Gdiplus::REAL>(-origin_x),
-                              static_cast<Gdiplus::REAL>(-origin_y));
+  graphics.TranslateTransform(static_cast<Gdiplus::REAL>(-target.origin_x),
+                              static_cast<Gdiplus::REAL>(-target.origin_y));
   graphics.ScaleTransform(static_cast<Gdiplus::REAL>(scale), static_cast<Gdiplus::REAL>(scale));
   PaintElement(graphics, scene.Root());
 }

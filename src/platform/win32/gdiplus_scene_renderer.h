@@ -20,13 +20,23 @@ namespace tavimora::win32 {
 // only shown elements, siblings in order, children over their parent. `scale` is device
 // pixels per scene pixel (1.5 at 150 %); pictures come from the renditions made for the
 // size they are drawn at, so they stay sharp at every scale. GDI+ must be started.
+// Where a scene is drawn: width x height premultiplied pixels, rows top-down. The scene's
+// point p lands on the device pixel p * scale - origin.
+struct PaintTarget {
+  std::uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  int origin_x = 0, origin_y = 0;
+  // Device pixels to draw again (right and bottom open); the rest is left as it is. An
+  // empty one stands for the whole target.
+  int clip_left = 0, clip_top = 0, clip_right = 0, clip_bottom = 0;
+};
+
 class GdiplusSceneRenderer {
  public:
-  // Draws over the width x height premultiplied pixels at `pixels` (rows top-down): the
-  // scene's point p lands on the device pixel p * scale - origin. `highlight_ms` is how long
-  // the progress bars' highlight has been sweeping.
-  void Paint(std::uint32_t* pixels, int width, int height, scene::Scene& scene, double scale,
-             std::int64_t highlight_ms = 0, int origin_x = 0, int origin_y = 0);
+  // Clears the target's clip and draws the scene there. `highlight_ms` is how long the
+  // progress bars' highlight has been sweeping.
+  void Paint(const PaintTarget& target, scene::Scene& scene, double scale,
+             std::int64_t highlight_ms = 0);
 
   // The whole scene on a transparent image of its size times `scale`.
   PremultipliedImage Render(scene::Scene& scene, double scale = 1, std::int64_t highlight_ms = 0);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <vector>
 
 #include "platform/win32/wide_text.h"
 #include "scene/style_book.h"
@@ -46,14 +46,14 @@ int ToPhysical(int logical, double scale) {
   return static_cast<int>(std::lround(logical * scale));
 }
 
-// The shown progress bars: the only parts of a scene that move without a change of it.
-void CollectBarWidths(const scene::Element& element, double& widest, bool& any) {
+// The shown progress bars, in scene coordinates: the only parts of a scene that move
+// without a change of it.
+void CollectBars(const scene::Element& element, std::vector<scene::style::RectF>& boxes) {
   if (!element.Visible()) return;
   if (dynamic_cast<const scene::ProgressBar*>(&element)) {
-    any = true;
-    widest = std::max(widest, double(element.Width()));
+    boxes.push_back({element.SceneX(), element.SceneY(), element.Width(), element.Height()});
   }
-  for (const auto& child : element.Children()) CollectBarWidths(*child, widest, any);
+  for (const auto& child : element.Children()) CollectBars(*child, boxes);
 }
 
 }  // namespace
@@ -259,19 +259,41 @@ void Win32Window::FreeSurface() {
 }
 
 void Win32Window::Redraw() {
+  RedrawArea(nullptr);
+}
+
+// Draws the scene again, all of it or only `dirty` (window pixels), and hands the result to
+// the system, which then copies only the dirty part.
+void Win32Window::RedrawArea(const RECT* dirty) {
   const int width = shown_.right - shown_.left, height = shown_.bottom - shown_.top;
+  const bool new_surface =
+      pixels_ == nullptr || width != surface_width_ || height != surface_height_;
   if (width <= 0 || height <= 0 || !EnsureSurface(width, height)) return;
-  std::memset(pixels_, 0, static_cast<std::size_t>(width) * height * 4);
+  if (new_surface || content_stale_) dirty = nullptr;
+  PaintTarget target{pixels_, width, height, origin_.x, origin_.y};
+  if (dirty != nullptr) {
+    target.clip_left = dirty->left;
+    target.clip_top = dirty->top;
+    target.clip_right = dirty->right;
+    target.clip_bottom = dirty->bottom;
+  }
   const std::uint64_t highlight_ms = animating_ ? GetTickCount64() - animation_start_ms_ : 0;
-  renderer_.Paint(pixels_, width, height, scene_, scale_, static_cast<std::int64_t>(highlight_ms),
-                  origin_.x, origin_.y);
+  renderer_.Paint(target, scene_, scale_, static_cast<std::int64_t>(highlight_ms));
   GdiFlush();  // GDI+ wrote straight into the section's memory
   POINT position{shown_.left, shown_.top};
   SIZE size{width, height};
   POINT source{0, 0};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  UpdateLayeredWindow(window_, nullptr, &position, &size, memory_dc_, &source, 0, &blend,
-                      ULW_ALPHA);
+  UPDATELAYEREDWINDOWINFO update{};
+  update.cbSize = sizeof update;
+  update.pptDst = &position;
+  update.psize = &size;
+  update.hdcSrc = memory_dc_;
+  update.pptSrc = &source;
+  update.pblend = &blend;
+  update.dwFlags = ULW_ALPHA;
+  update.prcDirty = dirty;
+  UpdateLayeredWindowIndirect(window_, &update);
   content_stale_ = false;
 }
 
@@ -393,10 +415,9 @@ void Win32Window::UpdateCursor() {
 }
 
 void Win32Window::UpdateAnimation() {
-  double widest = 0;
-  bool any = false;
-  if (IsVisible()) CollectBarWidths(scene_.Root(), widest, any);
-  if (!any) {
+  std::vector<scene::style::RectF> bars;
+  if (IsVisible()) CollectBars(scene_.Root(), bars);
+  if (bars.empty()) {
     // Nothing moves: no timer may wake the program up.
     if (animating_) KillTimer(window_, kAnimationTimer);
     animating_ = false;
@@ -409,11 +430,20 @@ void Win32Window::UpdateAnimation() {
 }
 
 void Win32Window::AnimationTick() {
+  std::vector<scene::style::RectF> bars;
+  CollectBars(scene_.Root(), bars);
   double widest = 0;
-  bool any = false;
-  CollectBarWidths(scene_.Root(), widest, any);
-  content_stale_ = true;
-  Redraw();
+  RECT dirty{};
+  for (const scene::style::RectF& bar : bars) {
+    widest = std::max(widest, bar.width);
+    const RECT box{static_cast<LONG>(std::floor(bar.x * scale_)) - origin_.x,
+                   static_cast<LONG>(std::floor(bar.y * scale_)) - origin_.y,
+                   static_cast<LONG>(std::ceil((bar.x + bar.width) * scale_)) - origin_.x,
+                   static_cast<LONG>(std::ceil((bar.y + bar.height) * scale_)) - origin_.y};
+    UnionRect(&dirty, &dirty, &box);
+  }
+  const RECT window{0, 0, shown_.right - shown_.left, shown_.bottom - shown_.top};
+  if (IntersectRect(&dirty, &dirty, &window)) RedrawArea(&dirty);
   // The highlight crosses the bar in about a quarter of its period; for the rest it is out
   // of sight, and the next frame that matters is the start of the next sweep.
   const std::uint64_t phase_ms =
