@@ -17,13 +17,17 @@ stop_program() {
   wait "$program_pid" 2>/dev/null || true
 }
 
-# The rectangles of the primary output $1 and of the other one $2, as "W H X Y".
+# The rectangles of the primary output $1 and of the other one $2 (if given), as "W H X Y".
 use_screens() {
   read -r pw ph px py <<<"$(output_rect "$1")"
+  [ -n "$pw" ] || fail "output $1 is not on"
+  other=
+  [ -z "${2:-}" ] && return
   other=$(output_rect "$2")
-  [ -n "$pw" ] && [ -n "$other" ] || fail "outputs $1 and $2 are not both on"
+  [ -n "$other" ] || fail "output $2 is not on"
 }
 nothing_on_other() {
+  [ -z "$other" ] && return
   # shellcheck disable=SC2086
   shows_nothing_in $other || fail "something of the program shows on the other screen ($1)"
 }
@@ -54,6 +58,16 @@ use_screens DUMMY1 DUMMY0
 wait_for_line "screen changed..left=1250 top=180"
 xdotool mousemove $((px + 10)) $((py + 10))
 expect_resting "after the primary output changed"
+
+# The other output goes off and the primary one moves into its place, in one change.
+xrandr --output DUMMY0 --off
+expect_eq "$(output_rect DUMMY1)" "1280 720 0 0" "the primary output's place with the other off"
+use_screens DUMMY1
+wait_for_left 1250
+expect_resting "after the other output went off"
+xrandr --output DUMMY0 --auto --left-of DUMMY1 --primary
+use_screens DUMMY0 DUMMY1
+expect_resting "with the first output back as primary"
 stop_program
 
 # Primary on the right: the program's 0, 0 is the primary screen's corner, not the desktop's.
@@ -88,6 +102,13 @@ xrandr --output DUMMY1 --pos 0x0 --output DUMMY0 --pos 0x720 --primary
 use_screens DUMMY0 DUMMY1
 run_program
 expect_resting "primary below"
+stop_program
+
+# No output is primary: the first one that is on counts, wherever it lies.
+xrandr --output DUMMY1 --pos 0x0 --output DUMMY0 --pos 1280x0 --noprimary
+use_screens DUMMY0 DUMMY1
+run_program
+expect_resting "no primary output"
 stop_program
 
 echo "PASS primary screen"

@@ -156,6 +156,13 @@ TEST_F(QtWindowTest, PartOffTheScreenIsLeftOutButThePositionAndInputStayTheScene
   QCoreApplication::processEvents();
   EXPECT_TRUE(window_->Widget().Shape().contains(QPoint(30, 30)));
   EXPECT_FALSE(window_->Widget().Shape().contains(QPoint(80, 120)));
+  // Wholly off the screen, where another screen may lie: a window cannot be empty, so one
+  // pixel stays on the screen's edge, showing nothing of the scene and taking no input.
+  window_->Move(screen.right() + 51, 100);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->Left(), screen.right() + 51);
+  EXPECT_EQ(window_->Widget().geometry(), QRect(screen.right(), 100, 1, 1));
+  EXPECT_FALSE(window_->Widget().Shape().intersects(window_->Widget().rect()));
 }
 
 TEST(QtWindowSystemTest, ScreenAndCursorComeFromThePrimaryScreen) {

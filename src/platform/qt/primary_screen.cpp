@@ -3,27 +3,43 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/linux/x11_primary_screen.h"
+#include "platform/qt/qt_read_watch.h"
+
 namespace tavimora::qt {
 
-QRect PrimaryScreenRect() {
+PrimaryScreen::PrimaryScreen() {
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    x11_ = linux_platform::X11PrimaryScreen::Connect(WatchReadable, [this] { changes_.Notify(); });
+  }
+  if (x11_) return;
+  QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, &context_, [this] {
+    FollowQtPrimary();
+    changes_.Notify();
+  });
+  FollowQtPrimary();
+}
+
+PrimaryScreen::~PrimaryScreen() = default;
+
+QRect PrimaryScreen::Rect() const {
+  if (x11_) {
+    const tavimora::Rect r = x11_->Bounds();
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+  }
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry() : QRect();
 }
 
-PrimaryScreenWatch::PrimaryScreenWatch(std::function<void()> changed)
-    : changed_(std::move(changed)) {
-  QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, &context_, [this] {
-    Follow();
-    changed_();
-  });
-  Follow();
+std::unique_ptr<ChangeNotices> PrimaryScreen::NotifyChanges(std::function<void()> on_change) {
+  return changes_.Add(std::move(on_change));
 }
 
-void PrimaryScreenWatch::Follow() {
+void PrimaryScreen::FollowQtPrimary() {
   QObject::disconnect(geometry_);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    geometry_ =
-        QObject::connect(screen, &QScreen::geometryChanged, &context_, [this] { changed_(); });
+    geometry_ = QObject::connect(screen, &QScreen::geometryChanged, &context_,
+                                 [this] { changes_.Notify(); });
   }
 }
 

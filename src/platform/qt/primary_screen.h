@@ -4,27 +4,38 @@
 #include <QObject>
 #include <QRect>
 #include <functional>
+#include <memory>
+
+#include "platform/change_notices.h"
+
+namespace tavimora::linux_platform {
+class X11PrimaryScreen;
+}
 
 namespace tavimora::qt {
 
-// The primary screen's rectangle in the desktop's pixels; empty while there is no screen.
-// On X11 it is the RandR primary output's, or the first active output's where none is set.
-QRect PrimaryScreenRect();
-
-// Calls `changed` when the primary screen becomes another one, moves or changes size. The
-// toolkit hears of it from the window system's own events: nothing is polled.
-class PrimaryScreenWatch {
+// Where the primary screen lies on the desktop, and a notice when another screen becomes
+// primary or it moves or changes size; nothing is polled. On X11 RandR tells it on a
+// connection of its own, since Qt's screens keep an old place when the primary output is
+// turned off and the other one moves into its place in the same change. Elsewhere (Qt's
+// offscreen platform) Qt's screens tell it.
+class PrimaryScreen {
  public:
-  explicit PrimaryScreenWatch(std::function<void()> changed);
-  PrimaryScreenWatch(const PrimaryScreenWatch&) = delete;
-  PrimaryScreenWatch& operator=(const PrimaryScreenWatch&) = delete;
+  PrimaryScreen();
+  ~PrimaryScreen();
+  PrimaryScreen(const PrimaryScreen&) = delete;
+  PrimaryScreen& operator=(const PrimaryScreen&) = delete;
+
+  // In the desktop's pixels; empty while no screen is on.
+  QRect Rect() const;
+  std::unique_ptr<ChangeNotices> NotifyChanges(std::function<void()> on_change);
 
  private:
-  void Follow();
+  void FollowQtPrimary();
 
-  std::function<void()> changed_;
-  // Ends every connection with the watch.
-  QObject context_;
+  NoticeList changes_;
+  std::unique_ptr<linux_platform::X11PrimaryScreen> x11_;
+  QObject context_;  // ends the connections to Qt's screens with this object
   QMetaObject::Connection geometry_;
 };
 

@@ -54,12 +54,15 @@ class PointerEventFilter : public QObject {
 }  // namespace
 
 QtWindow::QtWindow(scene::Scene& scene, const WindowOptions& options,
-                   linux_platform::X11Desktop* desktop, NoticeList* pointer_moves)
+                   linux_platform::X11Desktop* desktop, NoticeList* pointer_moves,
+                   PrimaryScreen* primary)
     : widget_(std::make_unique<SceneWidget>(scene, FlagsFor(options))),
       desktop_(desktop),
       width_(options.width),
       height_(options.height),
-      primary_watch_([this] { PlaceOnDesktop(); }) {
+      own_primary_(primary ? nullptr : std::make_unique<PrimaryScreen>()),
+      primary_(primary ? *primary : *own_primary_),
+      primary_changes_(primary_.NotifyChanges([this] { PlaceOnDesktop(); })) {
   widget_->setWindowTitle(QString::fromStdString(options.title));
   // Appearing is no reason to take the keyboard from the user's window: the ball comes back
   // after every full-screen program and at every start. Only a click on the window and the
@@ -89,7 +92,7 @@ void QtWindow::Move(int left, int top) {
 }
 
 void QtWindow::PlaceOnDesktop() {
-  const QRect primary = PrimaryScreenRect();
+  const QRect primary = primary_.Rect();
   const QRect box(primary.topLeft() + position_, QSize(width_, height_));
   if (primary.isEmpty()) {  // no screen: nothing to cut to
     widget_->setGeometry(box);

@@ -22,8 +22,10 @@ class QtWindow : public Window {
   // `desktop` may be null (no X display); it must outlive the window. The pointer's moves
   // over the window, its coming and going, and the window's moves are told to
   // `pointer_moves`, if given, which must outlive the window as well.
+  // `primary`, if given, tells where the primary screen is and must outlive the window;
+  // without it the window asks on its own.
   QtWindow(scene::Scene& scene, const WindowOptions& options, linux_platform::X11Desktop* desktop,
-           NoticeList* pointer_moves = nullptr);
+           NoticeList* pointer_moves = nullptr, PrimaryScreen* primary = nullptr);
   ~QtWindow() override;
 
   int Left() const override { return position_.x(); }
@@ -55,8 +57,10 @@ class QtWindow : public Window {
   // edge must not show on a screen next to it.
   QPoint position_;
   int width_, height_;
+  std::unique_ptr<PrimaryScreen> own_primary_;
+  PrimaryScreen& primary_;
   // The same box lies elsewhere on the desktop once the primary screen moves.
-  PrimaryScreenWatch primary_watch_;
+  std::unique_ptr<ChangeNotices> primary_changes_;
   // A window manager hands the focus over some time after it is asked, while the program
   // checks the foreground every 20 ms and would close the panel it has just opened. Until the
   // window manager has answered (the active window is no longer the one of the request), or

@@ -28,9 +28,9 @@ QIcon TrayIconPicture(const std::string& asset) {
 }  // namespace
 
 QtWindowSystem::QtWindowSystem()
-    : primary_watch_([this] {
+    : screen_changes_(primary_.NotifyChanges([this] {
         if (OnScreenChanged) OnScreenChanged();
-      }) {
+      })) {
   if (QGuiApplication::platformName() == QLatin1String("xcb"))
     desktop_ = linux_platform::X11Desktop::Connect(WatchReadable);
 }
@@ -39,15 +39,16 @@ QtWindowSystem::~QtWindowSystem() = default;
 
 std::unique_ptr<Window> QtWindowSystem::CreateWindow(scene::Scene& scene,
                                                      const WindowOptions& options) {
-  return std::make_unique<QtWindow>(scene, options, desktop_.get(), &pointer_moves_over_windows_);
+  return std::make_unique<QtWindow>(scene, options, desktop_.get(), &pointer_moves_over_windows_,
+                                    &primary_);
 }
 
 int QtWindowSystem::ScreenWidth() {
-  return PrimaryScreenRect().width();
+  return primary_.Rect().width();
 }
 
 int QtWindowSystem::ScreenHeight() {
-  return PrimaryScreenRect().height();
+  return primary_.Rect().height();
 }
 
 Rect QtWindowSystem::DesktopRect() {
@@ -55,7 +56,7 @@ Rect QtWindowSystem::DesktopRect() {
 }
 
 Point QtWindowSystem::CursorPos() {
-  const QPoint p = QCursor::pos() - PrimaryScreenRect().topLeft();
+  const QPoint p = QCursor::pos() - primary_.Rect().topLeft();
   return {p.x(), p.y()};
 }
 
@@ -71,7 +72,7 @@ std::optional<ForegroundWindow> QtWindowSystem::Foreground() {
   if (!desktop_) return std::nullopt;
   auto foreground = desktop_->Foreground();
   if (foreground) {
-    const QPoint origin = PrimaryScreenRect().topLeft();
+    const QPoint origin = primary_.Rect().topLeft();
     Rect& r = foreground->rect;
     r = {r.left - origin.x(), r.top - origin.y(), r.right - origin.x(), r.bottom - origin.y()};
   }

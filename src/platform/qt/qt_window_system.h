@@ -32,7 +32,8 @@ class QtWindowSystem : public WindowSystem {
   std::unique_ptr<linux_platform::X11Desktop> desktop_;  // null without an X display
   // The pointer's moves that the windows see themselves; the desktop tells of the others.
   NoticeList pointer_moves_over_windows_;
-  PrimaryScreenWatch primary_watch_;
+  PrimaryScreen primary_;
+  std::unique_ptr<ChangeNotices> screen_changes_;
 };
 
 }  // namespace tavimora::qt
