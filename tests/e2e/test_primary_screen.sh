@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # On two screens the ball rests half on the primary screen's right edge wherever that screen
-# lies, left, right or below the other, and nothing of the program shows on the other one,
-# the panels included. The full-screen check counts only a window over the primary screen.
-# When another output becomes primary while the program runs, the ball moves to its edge.
+# lies, left, right, above or below the other, and nothing of the program shows on the other
+# one, the panels and the level display included. The full-screen check counts only a window
+# over the primary screen. When another output becomes primary while the program runs, or the
+# other goes off and the primary one moves into its place, the ball moves to the new edge.
+# shellcheck disable=SC2034  # read by lib.sh
 e2e_server=xorg-dummy
 source "$(dirname "$0")/lib.sh"
 start_desktop
@@ -95,9 +97,25 @@ wait_until "the ball stayed over a window covering the primary screen" ball_hidd
 xdotool windowsize "$user" 300 100 windowmove "$user" 100 100
 wait_until "the ball did not come back" ball_shown
 kill "$user_pid"
+# The full panel and the level display, in the middle of the primary screen, while the dial
+# is dragged.
+timeout 10 "$program" 2>/dev/null || fail "second start ended with status $?"
+wait_for_left $((px + 1530))
+xdotool mousemove $((px + 1650)) 396 mousedown 1
+for x in 1670 1690 1710 1730 1750 1770; do xdotool mousemove $((px + x)) 397; sleep 0.05; done
+sleep 0.2
+[ "$(pixel $((px + 960)) 580)" != "$(pixel $((px + 960)) 900)" ] ||
+  fail "the level display is not shown in the middle of the primary screen"
+nothing_on_other "full panel and level display"
+xdotool mouseup 1
 stop_program
 
-# Primary below the other screen.
+# Primary above the other screen, and below it.
+xrandr --output DUMMY1 --pos 0x1080 --output DUMMY0 --pos 0x0 --primary
+use_screens DUMMY0 DUMMY1
+run_program
+expect_resting "primary above"
+stop_program
 xrandr --output DUMMY1 --pos 0x0 --output DUMMY0 --pos 0x720 --primary
 use_screens DUMMY0 DUMMY1
 run_program
