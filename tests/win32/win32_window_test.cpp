@@ -230,6 +230,31 @@ TEST_F(SceneWindowTest, AChangeOfScaleDrawsTheSameSceneLargerAndMapsTheMouse) {
   EXPECT_FLOAT_EQ(presses_[0].y, 20);
 }
 
+TEST_F(SceneWindowTest, TellsWhenItComesToTheForegroundAndLeavesIt) {
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                               300, nullptr, nullptr, nullptr, nullptr);
+  auto window = Make({"TavimoraForm", 200, 100, true, false});
+  window->Show();
+  int notices = 0;
+  auto subscription = window->NotifyForegroundChanges([&] { ++notices; });
+  ASSERT_NE(subscription, nullptr);
+  window->BringToForeground();
+  PumpMessages();
+  EXPECT_TRUE(window->IsForeground());
+  EXPECT_GT(notices, 0);
+  const int after_coming = notices;
+  SetForegroundWindow(other);
+  PumpMessages();
+  EXPECT_FALSE(window->IsForeground());
+  EXPECT_GT(notices, after_coming);
+  subscription.reset();
+  const int after_leaving = notices;
+  window->BringToForeground();
+  PumpMessages();
+  EXPECT_EQ(notices, after_leaving);
+  DestroyWindow(other);
+}
+
 TEST(Win32WindowSystem, TheForegroundWindowIsTheDesktopOnlyForTheDesktopsOwnClass) {
   Win32WindowSystem system;
   const Rect screen = system.DesktopRect();

@@ -149,6 +149,10 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         return TRUE;
       }
       break;
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+      foreground_notices_.Notify();
+      break;
     case WM_MOUSEACTIVATE:
       if (transparent_for_input_) return MA_NOACTIVATE;
       break;
@@ -337,6 +341,11 @@ void Win32Window::BringToForeground() {
 
 bool Win32Window::IsForeground() const {
   return window_ != nullptr && GetForegroundWindow() == window_;
+}
+
+std::unique_ptr<ChangeNotices> Win32Window::NotifyForegroundChanges(
+    std::function<void()> on_change) {
+  return foreground_notices_.Add(std::move(on_change));
 }
 
 void Win32Window::ScenePoint(LPARAM lparam, float& x, float& y) const {

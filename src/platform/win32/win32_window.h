@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "platform/change_notices.h"
 #include "platform/win32/gdiplus_scene_renderer.h"
 #include "platform/win32/primary_monitor.h"
 #include "platform/win32/windows_api.h"
@@ -46,6 +48,7 @@ class Win32Window : public Window {
   void Raise() override;
   void BringToForeground() override;
   bool IsForeground() const override;
+  std::unique_ptr<ChangeNotices> NotifyForegroundChanges(std::function<void()> on_change) override;
 
   HWND Handle() const { return window_; }
   double Scale() const { return scale_; }
@@ -101,6 +104,10 @@ class Win32Window : public Window {
   bool dragging_ = false;
   POINT drag_cursor_{};  // program pixels, at the last step of the drag
   bool hand_cursor_ = false;
+
+  // Told whenever the window is activated or deactivated: that is when it comes to the
+  // foreground or leaves it, whichever program takes it.
+  NoticeList foreground_notices_;
 
   bool animating_ = false;
   std::uint64_t animation_start_ms_ = 0;

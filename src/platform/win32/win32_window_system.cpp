@@ -51,6 +51,10 @@ Point Win32WindowSystem::CursorPos() {
   return {ToLogical(cursor.x, context_.primary.scale), ToLogical(cursor.y, context_.primary.scale)};
 }
 
+// No notices of pointer moves: a low-level mouse hook would give them on Windows, but under
+// Wine it hears only the moves over Wine's own windows, and the mini panel would stay out
+// after the pointer left it. The watch asks for the cursor on its timer instead.
+
 // The desktop's own windows never count as a full-screen program: the desktop window, the
 // shell's window, and the "WorkerW" windows behind the icons (that exact class name).
 std::optional<ForegroundWindow> Win32WindowSystem::Foreground() {
