@@ -7,7 +7,7 @@
 
 #include "../tests/online/local_servers.h"
 #include "online/launch_reports.h"
-#include "platform/linux/httplib_client.h"
+#include "platform/linux/httplib/httplib_client.h"
 #include "platform/linux/uuid_guid_source.h"
 #include "platform/sim/sim_platform.h"
 #include "settings/config_store.h"

@@ -3,8 +3,8 @@
 
 #include "app/application.h"
 #include "app/instance_names.h"
-#include "platform/linux/httplib_client.h"
 #include "platform/linux/instance_guard_local.h"
+#include "platform/linux/module_http_client.h"
 #include "platform/linux/runtime_ramp_keeper.h"
 #include "platform/linux/settings_file_store.h"
 #include "platform/linux/signal_bridge.h"
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   qt::QtWindowSystem windows;
   qt::QtErrorDisplay errors;
   qt::QtProcess process;
-  linux_platform::HttplibClient http;
+  linux_platform::ModuleHttpClient http(debug);
   linux_platform::UuidGuidSource guids;
   linux_platform::UnameOsVersion os_version;
   qt::QtUserPrompt prompt;

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "online/local_servers.h"
-#include "platform/linux/httplib_client.h"
+#include "platform/linux/httplib/httplib_client.h"
 
 namespace tavimora {
 namespace {

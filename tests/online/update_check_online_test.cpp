@@ -7,7 +7,7 @@
 
 #include "online/local_servers.h"
 #include "online/update_check.h"
-#include "platform/linux/httplib_client.h"
+#include "platform/linux/httplib/httplib_client.h"
 #include "platform/linux/thread_worker.h"
 #include "platform/linux/uuid_guid_source.h"
 #include "platform/sim/sim_platform.h"

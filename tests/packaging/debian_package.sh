@@ -22,7 +22,7 @@ for library in libqt6widgets6 libqt6svg6 libx11-6 libxrandr2 libuuid1 qt6-qpa-pl
 done
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for file in ./usr/bin/tavimora \
+for file in ./usr/bin/tavimora ./usr/libexec/tavimora/tavimora-http.so \
             ./usr/share/applications/org.tavimora.Tavimora.desktop \
             ./usr/share/metainfo/org.tavimora.Tavimora.metainfo.xml \
             ./usr/share/icons/hicolor/scalable/apps/org.tavimora.Tavimora.svg \

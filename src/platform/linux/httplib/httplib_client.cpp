@@ -1,4 +1,4 @@
-#include "platform/linux/httplib_client.h"
+#include "platform/linux/httplib/httplib_client.h"
 
 #include <httplib.h>
 
