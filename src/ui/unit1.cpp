@@ -21,7 +21,6 @@ TForm1::TForm1(Platform& platform)
   window_ = platform.windows.CreateWindow(*dxScene1,
                                           {kForm1Caption, kForm1Width, kForm1Height, true, false});
   CreateTimers();
-  TrayIcon1 = platform.windows.CreateTrayIcon("tray", "Tavimora");
   BindHandlers();
   MiniRect = {};
   MoveOrigin = {};
@@ -43,6 +42,8 @@ void TForm1::CreateTimers() {
   tmr2 = timer(10, false, &TForm1::tmr2Timer);  // runs only while the mini panel is out
   tmr3 = timer(10, true, &TForm1::tmr3Timer);
   tmr4 = timer(20, false, &TForm1::tmr4Timer);  // runs only while the full panel is open
+  // Before FilterOnTimer, so that at the same moment it runs first.
+  startup_rest_ = timer(20, false, &TForm1::CompleteStartUp);
   tmr6 = timer(2000, false, &TForm1::tmr6Timer);
   Timer1 = timer(10, false, &TForm1::Timer1Timer);
   Timer2 = timer(10, false, &TForm1::Timer2Timer);
@@ -80,6 +81,10 @@ void TForm1::BindHandlers() {
   vxtxtText10->OnClick = bind(&TForm1::vxtxtText10Click);
   vxswtchSwitch7->OnChecked = bind(&TForm1::vxswtchSwitch7Checked);
   platform_.windows.OnScreenChanged = bind(&TForm1::ScreenChanged);
+}
+
+void TForm1::CreateTrayIcon() {
+  TrayIcon1 = platform_.windows.CreateTrayIcon("tray", "Tavimora");
   if (TrayIcon1) {
     TrayIcon1->OnMouseDown = [this](scene::MouseButton button) {
       RunEvent([=, this] { TrayIcon1MouseDown(button); });
@@ -104,7 +109,7 @@ void TForm1::FormCreate() {
   Image1->Show();
   UiState = ui_state::kResting;
   debug_.Write("show float window");
-  BuildGammaTable();
+  gamma_table_pending_ = true;  // BuildGammaTable, once the ball is on the screen
   InitPanelState();
 }
 
@@ -158,7 +163,20 @@ void TForm1::Show() {
     window_->Show();
   }
   window_->Raise();
+  if (!started_) startup_rest_->SetEnabled(true);
   started_ = true;
+}
+
+void TForm1::CompleteStartUp() {
+  startup_rest_->SetEnabled(false);
+  BuildPendingGammaTable();
+  CreateTrayIcon();
+}
+
+void TForm1::BuildPendingGammaTable() {
+  if (!gamma_table_pending_) return;
+  gamma_table_pending_ = false;
+  BuildGammaTable();
 }
 
 void TForm1::Hide() { window_->Hide(); }

@@ -85,8 +85,15 @@ class TForm1 : public TForm1Layout {
 
   // --- Routines ---
   void BuildGammaTable() { filter_.BuildGammaTable(); }
-  void ApplyFilterLevel(int level) { filter_.ApplyFilterLevel(level); }
-  void RestoreGamma() { filter_.RestoreGamma(); }
+  // The table is built when the start-up's rest runs or when a ramp is first set, whichever
+  // comes first: the display shows its own ramp until then.
+  void ApplyFilterLevel(int level) {
+    BuildPendingGammaTable();
+    filter_.ApplyFilterLevel(level);
+  }
+  void RestoreGamma() {
+    if (!gamma_table_pending_) filter_.RestoreGamma();
+  }
   void ShowFilterOnLook();
   void ShowFilterOffLook();
   void ShowMiniPanel();
@@ -134,6 +141,12 @@ class TForm1 : public TForm1Layout {
   // The event handler `handler`, run under the exception guard.
   std::function<void()> Handler(void (TForm1::*handler)());
   void CreateTimers();
+  // What the start needs soon but not before the ball is on the screen: the gamma table (its
+  // capture read from the display and kept) and the tray icon, which may wait for the
+  // desktop's message bus. Runs once, a fade-in step after the first show.
+  void CompleteStartUp();
+  void BuildPendingGammaTable();
+  void CreateTrayIcon();
   std::string PercentText() const;
   void SetLeft(int left);
   void SetUiState(std::int32_t state);
@@ -159,6 +172,8 @@ class TForm1 : public TForm1Layout {
   // unfinished start (a second FormShow, a fade-in step, a panel before the level display
   // exists).
   bool started_ = false;
+  bool gamma_table_pending_ = false;
+  std::unique_ptr<Timer> startup_rest_;
 };
 
 }  // namespace tavimora

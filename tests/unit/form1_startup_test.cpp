@@ -35,6 +35,37 @@ TEST_F(Form1Test, FirstStartLogsTheSequenceInOrder) {
   EXPECT_EQ(Top(), 270);
 }
 
+// The ball comes first: the display's ramp is read, the table built and the tray icon made
+// right after the first show, by the time the fade-in takes its first step.
+TEST_F(Form1Test, TheBallIsShownBeforeTheTableAndTheTrayIcon) {
+  SavePos(20);
+  Start();
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ(sim.gamma.reads, 0);
+  EXPECT_EQ(form->TrayIcon1, nullptr);
+  Advance(20);
+  EXPECT_EQ(sim.gamma.reads, 1);
+  EXPECT_NE(form->TrayIcon1, nullptr);
+
+  // A level set before the rest of the start has run finds the table all the same; the exit
+  // then has nothing to set back.
+  for (const bool exit_first : {false, true}) {
+    sim::SimPlatform platform;
+    Forms program;
+    CreateForms(platform.platform, program);
+    program.form1->Show();
+    if (exit_first) {
+      program.form1->RestoreGamma();
+      EXPECT_TRUE(platform.gamma.uploads.empty());
+    } else {
+      program.form1->ApplyFilterLevel(30);
+      EXPECT_EQ(platform.gamma.uploads, std::vector{FilterRamp(IdentityRamp(), 30)});
+    }
+    platform.clock.Advance(20);
+    EXPECT_EQ(platform.gamma.reads, 1) << exit_first;
+  }
+}
+
 TEST_F(Form1Test, WindowIsPlacedAtTheRightEdgeOfAnyScreen) {
   struct Case {
     int width, height, left, top;
@@ -99,6 +130,7 @@ TEST_F(Form1Test, AnErrorInFormCreateIsShownAndSkipsTheRest) {
   ASSERT_FALSE(sim.errors.shown.empty());
   EXPECT_THAT(sim.errors.shown[0], testing::HasSubstr("'pos'"));
   EXPECT_FALSE(form->FilterOnTimer->Enabled()) << "the fade-in was never started";
+  Advance(20);
   EXPECT_EQ(sim.gamma.reads, 1) << "the steps before the failing one ran";
   EXPECT_TRUE(form->Visible()) << "the window is shown all the same";
 }
