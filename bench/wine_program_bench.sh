@@ -36,11 +36,27 @@ wineserver -k 2>/dev/null || true
 wineserver -f -p & wineserver_pid=$!; pids+=($wineserver_pid)
 sleep 1
 
-# A point inside the visible half of the ball at rest, the ball, and the dial's track on the
-# full panel.
+# Points of the layout: inside the visible half of the ball at rest; the mini panel's ball once
+# the panel is out, which opens the full panel; the full panel's options card; the dial's track.
 ball_x=1905 ball_y=382
+mini_panel_x=1700 mini_panel_y=382
 open_panel_x=1718 open_panel_y=396
+full_panel_x=1760 full_panel_y=600
 dial_x=1730 dial_y=396
+
+pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1; }
+background=$(pixel $ball_x $ball_y)
+# wait_drawn X Y: waits until the program has drawn at that point, for 30 s at most: a loaded
+# machine slows the program down, and a fixed pause would not do for every run.
+wait_drawn() {
+  local tenths
+  for ((tenths = 0; tenths < 300; tenths++)); do
+    [ "$(pixel "$1" "$2")" != "$background" ] && return 0
+    sleep 0.1
+  done
+  echo "nothing drawn at $1, $2 within 30 s" >&2
+  return 1
+}
 
 # bench_program NAME COMMAND...: every figure of one program, started by COMMAND.
 bench_program() {
@@ -58,17 +74,21 @@ bench_program() {
   echo "exec to the ball's pixels: $(median <"$work/start-up") ms (median of $runs)"
 
   "$@" >/dev/null 2>&1 & pid=$!; pids+=($pid)
-  sleep 3  # the ball is drawn and the fade-in has ended
+  wait_drawn $ball_x $ball_y
+  sleep 5  # the fade-in has ended, on a loaded machine too
   measure_rest "at rest" 10 "$pid" "${others[@]}"
   echo "memory at rest: RssAnon $(process_anon_memory "$pid")"
 
   xdotool mousemove $ball_x $ball_y  # the hover slides the mini panel out
-  sleep 1
-  xdotool mousemove $open_panel_x $open_panel_y click 1
-  sleep 1
-  "$input_to_ramp" $dial_x $dial_y 18 6 3 >"$work/dial"
-  echo "one dial change, pointer to ramp: $(median <"$work/dial") ms" \
-       "(median of $(wc -l <"$work/dial") steps)"
+  if wait_drawn $mini_panel_x $mini_panel_y && sleep 0.5 &&
+     xdotool mousemove $open_panel_x $open_panel_y click 1 &&
+     wait_drawn $full_panel_x $full_panel_y && sleep 0.5 &&
+     "$input_to_ramp" $dial_x $dial_y 18 6 3 >"$work/dial"; then
+    echo "one dial change, pointer to ramp: $(median <"$work/dial") ms" \
+         "(median of $(wc -l <"$work/dial") steps)"
+  else
+    echo "one dial change: not measured, the full panel's dial could not be reached"
+  fi
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
