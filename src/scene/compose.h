@@ -8,10 +8,6 @@
 // Helpers for writing a window's composition as a list of elements, one line each.
 namespace tavimora::scene {
 
-struct Box {
-  float x = 0, y = 0, width = 0, height = 0;
-};
-
 // Adds a new element of kind T under `parent` with its box and visibility.
 template <typename T>
 T* AddElement(Element& parent, std::string name, Box box, bool visible = true) {

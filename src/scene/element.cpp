@@ -1,5 +1,8 @@
 #include "scene/element.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "scene/scene.h"
 
 namespace tavimora::scene {
@@ -9,9 +12,10 @@ Element::Element(std::string name) : name_(std::move(name)) {}
 Element::~Element() = default;
 
 void Element::AdoptChild(std::unique_ptr<Element> child) {
+  Element* adopted = child.get();
   child->parent_ = this;
   children_.push_back(std::move(child));
-  Changed();
+  adopted->ReportChange(adopted->ShownPixels(), Reach::Outline);
 }
 
 Element* Element::Find(const std::string& name) {
@@ -24,22 +28,23 @@ Element* Element::Find(const std::string& name) {
 
 void Element::SetPosition(float x, float y) {
   if (x == x_ && y == y_) return;
-  x_ = x;
-  y_ = y;
-  Changed();
+  Change(Extent::Subtree, Reach::Outline, [&] {
+    x_ = x;
+    y_ = y;
+  });
 }
 
 void Element::SetSize(float width, float height) {
   if (width == width_ && height == height_) return;
-  width_ = width;
-  height_ = height;
-  Changed();
+  Change(Extent::Own, Reach::Outline, [&] {
+    width_ = width;
+    height_ = height;
+  });
 }
 
 void Element::SetVisible(bool visible) {
   if (visible == visible_) return;
-  visible_ = visible;
-  Changed();
+  Change(Extent::Subtree, Reach::Outline, [&] { visible_ = visible; });
 }
 
 bool Element::IsShown() const {
@@ -84,8 +89,30 @@ void Element::HandleLeave() {
   if (OnMouseLeave) OnMouseLeave();
 }
 
-void Element::Changed() {
-  if (Scene* scene = OwnerScene()) scene->NotifyChanged();
+Box Element::DrawnBox() const {
+  return {0, 0, width_, height_};
+}
+
+PixelRect Element::OwnPixels() const {
+  const Box box = DrawnBox();
+  return CoveringPixels(SceneX() + box.x, SceneY() + box.y, box.width, box.height);
+}
+
+PixelRect Element::ShownPixels() const {
+  if (!IsShown()) return {};
+  PixelRect area = OwnPixels();
+  for (const auto& child : children_) area = Union(area, child->ShownPixels());
+  return area;
+}
+
+PixelRect Element::ShownArea(Extent extent) const {
+  if (extent == Extent::Subtree) return ShownPixels();
+  return IsShown() ? OwnPixels() : PixelRect{};
+}
+
+void Element::ReportChange(const PixelRect& area, Reach reach) {
+  if (area.Empty()) return;
+  if (Scene* scene = OwnerScene()) scene->AddDamage(area, reach == Reach::Outline);
 }
 
 Layout::Layout(std::string name) : Element(std::move(name)) {
@@ -94,14 +121,21 @@ Layout::Layout(std::string name) : Element(std::move(name)) {
 
 void Image::SetPicture(Picture picture) {
   if (picture == picture_) return;
-  picture_ = std::move(picture);
-  Changed();
+  Change(Extent::Own, Reach::Outline, [&] { picture_ = std::move(picture); });
 }
 
 void Text::SetText(std::string text) {
   if (text == text_) return;
-  text_ = std::move(text);
-  Changed();
+  Change(Extent::Own, Reach::Content, [&] { text_ = std::move(text); });
+}
+
+Box Text::DrawnBox() const {
+  return {-font_size, -font_size, Width() + 2 * font_size, Height() + 2 * font_size};
+}
+
+Box Rectangle::DrawnBox() const {
+  const float mirrored = Height() * scale_y;
+  return {0, std::min(0.0f, mirrored), Width(), std::abs(mirrored)};
 }
 
 }  // namespace tavimora::scene

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "scene/damage.h"
+
 namespace tavimora::scene {
 
 class Scene;
@@ -15,6 +17,10 @@ using Argb = std::uint32_t;
 
 enum class MouseButton { Left, Right, Middle };
 enum class Cursor { Default, HandPoint };
+
+struct Box {
+  float x = 0, y = 0, width = 0, height = 0;
+};
 
 // A picture of the artwork: which drawing and the size in pixels at which it is stored.
 // Pictures are never changed in place, so copying one copies the pixels.
@@ -84,6 +90,14 @@ class Element {
 
   Scene* OwnerScene() const;
 
+  // Where the element's own drawing may fall, in its own coordinates (its children not
+  // included); empty for elements that draw nothing. Renderers keep within it, since a
+  // change repaints only there.
+  virtual Box DrawnBox() const;
+  // The pixels the element and its shown children cover on the screen now, in scene
+  // coordinates; empty while it is not shown.
+  PixelRect ShownPixels() const;
+
   // Called by the scene's dispatch; a switch toggles here, a dial follows the mouse.
   // HandlePress raises OnMouseDown, HandleClick raises OnClick and HandleLeave raises
   // OnMouseLeave, so an override calls the base to keep the event. HandleDrag and
@@ -98,10 +112,27 @@ class Element {
   virtual void HandleLeave();
 
  protected:
-  void Changed();  // tells the scene that what is seen may have changed
+  // What a change touches: the element's own drawing, or its whole subtree (a move or a
+  // change of visibility carries the children along).
+  enum class Extent { Own, Subtree };
+  // Whether the change can alter the drawn outline, or only what is drawn inside it.
+  enum class Reach { Content, Outline };
+
+  // Runs `edit` and tells the scene which pixels it may have changed: the area the element
+  // covered before and the one it covers after.
+  template <typename Edit>
+  void Change(Extent extent, Reach reach, Edit&& edit) {
+    const PixelRect before = ShownArea(extent);
+    edit();
+    ReportChange(before, reach);
+    ReportChange(ShownArea(extent), reach);
+  }
 
  private:
   void AdoptChild(std::unique_ptr<Element> child);
+  PixelRect ShownArea(Extent extent) const;
+  PixelRect OwnPixels() const;
+  void ReportChange(const PixelRect& area, Reach reach);
 
   std::string name_;
   Element* parent_ = nullptr;
@@ -119,6 +150,7 @@ class Element {
 class Layout : public Element {
  public:
   explicit Layout(std::string name);
+  Box DrawnBox() const override { return {}; }
 };
 
 // A picture scaled down to fit its box with its proportions kept, centred, never enlarged.
@@ -141,6 +173,8 @@ class Text : public Element {
   using Element::Element;
   const std::string& GetText() const { return text_; }
   void SetText(std::string text);
+  // Words may overflow a box lower or narrower than they are, by up to a line on each side.
+  Box DrawnBox() const override;
 
   std::string font_family;
   float font_size = 12;
@@ -186,7 +220,12 @@ class TrackBar : public Element {
   // Geometry of the thumb for the renderer and the drag: its left edge in the element.
   float ThumbWidth() const { return thumb_width_; }
   float ThumbOffset() const;
-  bool thumb_hovered = false;
+  bool ThumbHovered() const { return thumb_hovered_; }
+  void SetThumbHovered(bool hovered);
+  // How far from the thumb's centre its picture and hover glow may be drawn; the track
+  // itself draws nothing.
+  static constexpr float kThumbReach = 36;
+  Box DrawnBox() const override;
 
   void HandlePress(MouseButton button, float x, float y) override;
   void HandleDrag(float x, float y) override;
@@ -197,12 +236,12 @@ class TrackBar : public Element {
  private:
   float ValueAt(float scene_x) const;
   bool OnThumb(float scene_x) const;
-  void SetThumbHovered(bool hovered);
 
   float minimum_ = 0, maximum_ = 10, frequency_ = 1, value_ = 0;
   float thumb_width_ = 15;
   float grab_offset_ = 0;
   bool dragging_ = false;
+  bool thumb_hovered_ = false;
 };
 
 // A filled track; stores any value, without clamping and without an event.
@@ -225,6 +264,7 @@ class Rectangle : public Element {
   Argb fill = 0xFFFFFFFF;
   Argb stroke = 0xFF000000;
   float scale_y = 1;  // -1 mirrors the box upward about its top edge
+  Box DrawnBox() const override;
 };
 
 }  // namespace tavimora::scene

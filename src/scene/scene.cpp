@@ -1,5 +1,7 @@
 #include "scene/scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace tavimora::scene {
@@ -72,8 +74,19 @@ void Scene::UpdateHover(float x, float y) {
   if (hovered_ != nullptr) hovered_->HandleHover(x, y);
 }
 
-void Scene::NotifyChanged() {
-  if (OnChanged) OnChanged();
+void Scene::AddDamage(const PixelRect& area, bool outline) {
+  const PixelRect on_scene = {std::max(area.left, 0), std::max(area.top, 0),
+                              std::min(area.right, static_cast<int>(std::ceil(width_))),
+                              std::min(area.bottom, static_cast<int>(std::ceil(height_)))};
+  if (on_scene.Empty()) return;
+  const bool first = damage_.Empty();
+  AddRect(damage_.repaint, on_scene);
+  if (outline) AddRect(damage_.outline, on_scene);
+  if (first && OnChanged) OnChanged();
+}
+
+Damage Scene::TakeDamage() {
+  return std::exchange(damage_, Damage{});
 }
 
 }  // namespace tavimora::scene

@@ -40,9 +40,14 @@ class Scene {
   // The element under the pointer, for the cursor shape.
   Element* Hovered() const { return hovered_; }
 
-  // Called whenever something seen may have changed; the renderer schedules a repaint.
+  // Called when something seen changes while no damage is pending: once per burst of
+  // changes, until the window takes the damage and draws it.
   std::function<void()> OnChanged;
-  void NotifyChanged();
+  // Adds pixels to draw again; `outline` when the drawn outline may have changed there.
+  void AddDamage(const PixelRect& area, bool outline);
+  const Damage& PendingDamage() const { return damage_; }
+  // The damage gathered since the last call, which starts a new burst.
+  Damage TakeDamage();
 
  private:
   static Element* HitIn(Element& element, float x, float y);
@@ -53,6 +58,7 @@ class Scene {
   Element* pressed_ = nullptr;   // element that took the left press, for the click
   Element* captured_ = nullptr;  // element that follows the mouse until release (dial)
   Element* hovered_ = nullptr;
+  Damage damage_;
 };
 
 }  // namespace tavimora::scene

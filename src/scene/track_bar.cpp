@@ -6,10 +6,11 @@
 namespace tavimora::scene {
 
 void TrackBar::SetRange(float minimum, float maximum) {
-  minimum_ = minimum;
-  maximum_ = maximum;
-  value_ = std::clamp(value_, minimum_, std::max(minimum_, maximum_));
-  Changed();
+  Change(Extent::Own, Reach::Content, [&] {
+    minimum_ = minimum;
+    maximum_ = maximum;
+    value_ = std::clamp(value_, minimum_, std::max(minimum_, maximum_));
+  });
 }
 
 // The comparison with the current value comes before the clamping: a request beyond an end
@@ -18,8 +19,8 @@ void TrackBar::SetRange(float minimum, float maximum) {
 void TrackBar::SetValue(float value) {
   const float quantised = frequency_ > 0 ? std::nearbyint(value / frequency_) * frequency_ : value;
   if (quantised == value_) return;
-  value_ = std::clamp(quantised, minimum_, std::max(minimum_, maximum_));
-  Changed();
+  Change(Extent::Own, Reach::Content,
+         [&] { value_ = std::clamp(quantised, minimum_, std::max(minimum_, maximum_)); });
   if (OnChange) OnChange();
 }
 
@@ -77,9 +78,14 @@ void TrackBar::HandleLeave() {
 }
 
 void TrackBar::SetThumbHovered(bool hovered) {
-  if (hovered == thumb_hovered) return;
-  thumb_hovered = hovered;
-  Changed();
+  if (hovered == thumb_hovered_) return;
+  Change(Extent::Own, Reach::Content, [&] { thumb_hovered_ = hovered; });
+}
+
+Box TrackBar::DrawnBox() const {
+  const float centre_x = ThumbOffset() + thumb_width_ / 2;
+  const float centre_y = Height() / 2;
+  return {centre_x - kThumbReach, centre_y - kThumbReach, 2 * kThumbReach, 2 * kThumbReach};
 }
 
 }  // namespace tavimora::scene

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <algorithm>
+#include <cstdlib>
 
 namespace tavimora::qt_testing {
 
@@ -25,5 +27,26 @@ inline int AlphaAt(const QImage& image, double x, double y) {
   const double ratio = image.devicePixelRatio();
   return qAlpha(image.pixel(int(x * ratio), int(y * ratio)));
 }
+
+// The largest difference of any channel of any pixel of two images of one size. Qt blends
+// under a clip of many rectangles, or at another offset, on paths of its own that now and
+// then round a channel one step the other way; a stale or missing pixel is far off.
+inline int MaxChannelDifference(const QImage& a, const QImage& b) {
+  int most = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      for (int d :
+           {qAlpha(p) - qAlpha(q), qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+        most = std::max(most, std::abs(d));
+      }
+    }
+  }
+  return most;
+}
+
+// Blending rounds differently now and then (see above), never by more than this.
+inline constexpr int kBlendRounding = 1;
 
 }  // namespace tavimora::qt_testing

@@ -1,6 +1,8 @@
 // A scene window on Qt's offscreen platform: position, visibility, the window drag, the
 // cursor, the shape that lets input through, and the bar's animation only while it is seen.
 
+#include "platform/qt/qt_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,7 +11,6 @@
 #include <QScreen>
 
 #include "gui_test_app.h"
-#include "platform/qt/qt_window.h"
 #include "platform/qt/qt_window_system.h"
 #include "scene/compose.h"
 
@@ -24,8 +25,8 @@ class QtWindowTest : public ::testing::Test {
     button_ = scene::AddImage(scene_.Root(), "button", {100, 0, 60, 60}, {"ball", 155, 156});
     button_->SetCursor(scene::Cursor::HandPoint);
     button_->OnMouseDown = [this](scene::MouseButton, float, float) { ++button_presses_; };
-    window_ = std::make_unique<QtWindow>(scene_, WindowOptions{"test", 200, 150, true, false},
-                                         nullptr);
+    window_ =
+        std::make_unique<QtWindow>(scene_, WindowOptions{"test", 200, 150, true, false}, nullptr);
   }
 
   void Send(QEvent::Type type, QPointF local, QPointF global, Qt::MouseButton button,
@@ -127,8 +128,10 @@ TEST_F(QtWindowTest, BarAnimatesOnlyWhileShownInAVisibleWindow) {
   window_->Show();
   EXPECT_TRUE(window_->Widget().Animating());
   bar->Hide();
+  QCoreApplication::processEvents();  // a change is drawn once the handler's burst is over
   EXPECT_FALSE(window_->Widget().Animating());
   bar->Show();
+  QCoreApplication::processEvents();
   EXPECT_TRUE(window_->Widget().Animating());
   window_->Hide();
   EXPECT_FALSE(window_->Widget().Animating());

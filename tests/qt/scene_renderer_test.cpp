@@ -1,12 +1,13 @@
 // The renderer on small scenes of one element each: fit, text overflow, the dial's thumb
 // and glow, the bar's indicator and highlight, the divider, and hidden elements.
 
+#include "platform/qt/scene_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
 
 #include "gui_test_app.h"
-#include "platform/qt/scene_renderer.h"
 #include "scene/compose.h"
 
 namespace tavimora::qt {
@@ -49,10 +50,10 @@ TEST_F(SceneRendererTest, PicturesShrinkToFitCentredAndAreNeverEnlarged) {
     QRectF expected;
   };
   const Case cases[] = {
-      {{100, 100}, {0, 0, 100, 50}, {25, 0, 50, 50}},     // height limits
-      {{200, 100}, {0, 0, 100, 100}, {0, 25, 100, 50}},   // width limits
-      {{20, 20}, {10, 10, 100, 100}, {50, 50, 20, 20}},   // smaller: kept, centred
-      {{561, 226}, {9, 82, 291.00003, 98.99994}, {}},     // checked below for proportion
+      {{100, 100}, {0, 0, 100, 50}, {25, 0, 50, 50}},    // height limits
+      {{200, 100}, {0, 0, 100, 100}, {0, 25, 100, 50}},  // width limits
+      {{20, 20}, {10, 10, 100, 100}, {50, 50, 20, 20}},  // smaller: kept, centred
+      {{561, 226}, {9, 82, 291.00003, 98.99994}, {}},    // checked below for proportion
   };
   for (const Case& c : cases) {
     const QRectF fit = FitPicture(c.picture, c.box);
@@ -136,11 +137,12 @@ TEST_F(DialTest, ThumbGlowsOnlyWhileHovered) {
   dial_->SetValue(0);
   const double beside = ThumbCentre() + 21;  // just right of the disc and its shadow
   EXPECT_EQ(AlphaAt(renderer_.Render(scene_), beside, 29), 0);
-  dial_->thumb_hovered = true;
+  dial_->SetThumbHovered(true);
   const QImage glowing = renderer_.Render(scene_);
   EXPECT_GT(AlphaAt(glowing, beside, 29), 0);
   const QColor halo = glowing.pixelColor(int(beside), 29);
-  EXPECT_GT(halo.blue(), halo.red()) << halo.name(QColor::HexArgb).toStdString();  // the blue-green glow
+  EXPECT_GT(halo.blue(), halo.red())
+      << halo.name(QColor::HexArgb).toStdString();  // the blue-green glow
 }
 
 // The filled track: the indicator follows the value, clamped, with the highlight over it.

@@ -45,22 +45,21 @@ TEST_P(WindowStatesTest, ShowsItsElementAndLeavesTheRestTransparent) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllStates, WindowStatesTest,
-    ::testing::Values(StateCase{"ball", "Image1", {600, 700}},
-                      StateCase{"mini-on", "Image5", {600, 700}},
-                      StateCase{"mini-off", "vxmgImage6", {600, 700}},
-                      StateCase{"full", "Image9", {300, 500}},
-                      StateCase{"full-card", "vxswtchSwitch7", {600, 700}},
-                      StateCase{"level-0", "Image1", {10, 10}},
-                      StateCase{"level-100", "Image1", {10, 10}}),
-    [](const ::testing::TestParamInfo<StateCase>& param_info) {
-      std::string name = param_info.param.state;
-      for (char& ch : name) {
-        if (ch == '-') ch = '_';
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(AllStates, WindowStatesTest,
+                         ::testing::Values(StateCase{"ball", "Image1", {600, 700}},
+                                           StateCase{"mini-on", "Image5", {600, 700}},
+                                           StateCase{"mini-off", "vxmgImage6", {600, 700}},
+                                           StateCase{"full", "Image9", {300, 500}},
+                                           StateCase{"full-card", "vxswtchSwitch7", {600, 700}},
+                                           StateCase{"level-0", "Image1", {10, 10}},
+                                           StateCase{"level-100", "Image1", {10, 10}}),
+                         [](const ::testing::TestParamInfo<StateCase>& param_info) {
+                           std::string name = param_info.param.state;
+                           for (char& ch : name) {
+                             if (ch == '-') ch = '_';
+                           }
+                           return name;
+                         });
 
 TEST(WindowStatesRender, HiddenBallLeavesNoPixelsWhenTheMiniPanelIsOut) {
   qt_testing::EnsureGuiApp();
@@ -97,14 +96,33 @@ TEST(WindowStatesRender, LevelDisplayShowsTheLevelItWasGiven) {
   const QImage at_100 = renderer.Render(*high.Apply("level-100"));
   // The percent differs, and the arc icon has moved from the lower left to the lower right.
   const scene::Element& text1 = *high.Form2().Text1;
-  const QRect text_box = QRectF(text1.SceneX(), text1.SceneY(), text1.Width(),
-                                text1.Height()).toRect();
+  const QRect text_box =
+      QRectF(text1.SceneX(), text1.SceneY(), text1.Width(), text1.Height()).toRect();
   EXPECT_NE(at_0.copy(text_box), at_100.copy(text_box));
   const QPointF icon_at_0 = Centre(*low.Form2().Image5);
   const QPointF icon_at_100 = Centre(*high.Form2().Image5);
   EXPECT_LT(icon_at_0.x(), icon_at_100.x());
   EXPECT_EQ(AlphaAt(at_0, icon_at_0.x(), icon_at_0.y()), 255);
   EXPECT_EQ(AlphaAt(at_0, icon_at_100.x(), icon_at_100.y() + 20), 0);
+}
+
+// A window redraws and reshapes only parts of its scene: each part must come out as the same
+// pixels as in the whole, wherever it is cut.
+TEST(WindowStatesRender, AnyPartIsDrawnAsInTheWhole) {
+  qt_testing::EnsureGuiApp();
+  for (const char* state : {"mini-on", "full-card", "level-25"}) {
+    preview::Program program;
+    scene::Scene& scene = *program.Apply(state);
+    SceneRenderer renderer;
+    const QImage whole = renderer.Render(scene);
+    for (const QRect part : {QRect(0, 0, 97, 32), QRect(13, 172, 300, 32), QRect(150, 204, 90, 45),
+                             QRect(200, 380, 241, 77)}) {
+      EXPECT_LE(
+          qt_testing::MaxChannelDifference(renderer.RenderArea(scene, part), whole.copy(part)),
+          qt_testing::kBlendRounding)
+          << state << " at " << part.x() << "," << part.y();
+    }
+  }
 }
 
 }  // namespace

@@ -88,12 +88,12 @@ TEST_F(DialTest, DraggingRaisesAChangeForEachNewValueAndReleasingNone) {
 
 TEST_F(DialTest, TheThumbGlowsWhileThePointerIsOverIt) {
   scene.MouseMove(ThumbCentreX(), 30);
-  EXPECT_TRUE(dial->thumb_hovered);
+  EXPECT_TRUE(dial->ThumbHovered());
   scene.MouseMove(ThumbCentreX() + 50, 30);
-  EXPECT_FALSE(dial->thumb_hovered);
+  EXPECT_FALSE(dial->ThumbHovered());
   scene.MouseMove(ThumbCentreX(), 30);
   scene.MouseLeave();
-  EXPECT_FALSE(dial->thumb_hovered);
+  EXPECT_FALSE(dial->ThumbHovered());
 }
 
 TEST(ProgressBarTest, StoresAnyValueWithoutClamping) {

@@ -41,39 +41,6 @@ TEST(SceneTreeTest, HidingAnElementHidesItsSubtreeAndShowingKeepsHiddenChildrenH
   EXPECT_FALSE(hidden->IsShown());
 }
 
-TEST(SceneTreeTest, EveryChangeOfWhatIsSeenIsReportedAndRepeatsAreNot) {
-  Scene scene(100, 100);
-  auto* image = AddElement<Image>(scene.Root(), "image", {0, 0, 10, 10});
-  auto* text = AddElement<Text>(scene.Root(), "text", {0, 0, 10, 10});
-  auto* dial = AddElement<TrackBar>(scene.Root(), "dial", {0, 0, 100, 10});
-  auto* bar = AddElement<ProgressBar>(scene.Root(), "bar", {0, 0, 100, 10});
-  auto* toggle = AddElement<Switch>(scene.Root(), "toggle", {0, 0, 10, 10});
-  toggle->SetLooks({"on", 1, 1}, {"off", 1, 1});
-  int changes = 0;
-  scene.OnChanged = [&] { ++changes; };
-
-  const std::vector<std::function<void()>> edits = {
-      [&] { image->SetPosition(1, 2); },
-      [&] { image->SetSize(3, 4); },
-      [&] { image->Hide(); },
-      [&] {
-        image->SetPicture({"ball", 1, 1});
-      },
-      [&] { text->SetText("10%"); },
-      [&] { dial->SetValue(5); },
-      [&] { bar->SetValue(7); },
-      [&] { toggle->SetChecked(true); },
-  };
-  for (const auto& edit : edits) {
-    const int before = changes;
-    edit();
-    EXPECT_GT(changes, before);
-    const int after = changes;
-    edit();  // the same again changes nothing that is seen
-    EXPECT_EQ(changes, after);
-  }
-}
-
 TEST(SceneTreeTest, ACopiedPictureIsTheTargetsOwnAndKeepsItsBox) {
   Scene scene(100, 100);
   auto* source = AddImage(scene.Root(), "source", {0, 0, 50, 50}, {"moon", 100, 100}, false);

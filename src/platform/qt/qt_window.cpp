@@ -87,6 +87,9 @@ QtWindow::QtWindow(scene::Scene& scene, const WindowOptions& options,
 QtWindow::~QtWindow() = default;
 
 void QtWindow::Move(int left, int top) {
+  // The level display is put in the middle of the screen at every change of level: a
+  // window left where it is is neither moved nor reshaped.
+  if (QPoint(left, top) == position_) return;
   position_ = QPoint(left, top);
   PlaceOnDesktop();
 }
@@ -114,16 +117,16 @@ void QtWindow::PlaceOnDesktop() {
 }
 
 bool QtWindow::IsVisible() const {
-  return widget_->isVisible();
+  return widget_->isVisible() || widget_->ShowPending();
 }
 
 void QtWindow::Show() {
-  widget_->show();
+  widget_->ShowWhenDrawn();
   own_foreground_changes_.Notify();
 }
 
 void QtWindow::Hide() {
-  widget_->hide();
+  widget_->HideWindow();
   own_foreground_changes_.Notify();
 }
 

@@ -64,8 +64,8 @@ void CollectBars(const scene::Element& element, std::vector<QRectF>& boxes) {
 
 QRectF FitPicture(QSizeF picture_size, const QRectF& box) {
   if (picture_size.isEmpty()) return box;
-  const double scale = std::min({1.0, box.width() / picture_size.width(),
-                                 box.height() / picture_size.height()});
+  const double scale =
+      std::min({1.0, box.width() / picture_size.width(), box.height() / picture_size.height()});
   const QSizeF size = picture_size * scale;
   return QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
 }
@@ -76,8 +76,7 @@ std::vector<QRectF> ShownProgressBarBoxes(scene::Scene& scene) {
   return boxes;
 }
 
-QImage SceneRenderer::Render(scene::Scene& scene, double device_pixel_ratio,
-                             qint64 highlight_ms) {
+QImage SceneRenderer::Render(scene::Scene& scene, double device_pixel_ratio, qint64 highlight_ms) {
   QImage image(DevicePixels(QSizeF(scene.Width(), scene.Height()), device_pixel_ratio),
                QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(device_pixel_ratio);
@@ -87,19 +86,47 @@ QImage SceneRenderer::Render(scene::Scene& scene, double device_pixel_ratio,
   return image;
 }
 
-void SceneRenderer::Paint(QPainter& painter, scene::Scene& scene, qint64 highlight_ms) {
+QImage SceneRenderer::RenderArea(scene::Scene& scene, const QRect& area, double device_pixel_ratio,
+                                 qint64 highlight_ms) {
+  QImage image(DevicePixels(QSizeF(area.size()), device_pixel_ratio),
+               QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(device_pixel_ratio);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.translate(-area.topLeft());
+  Paint(painter, scene, highlight_ms, area);
+  return image;
+}
+
+void SceneRenderer::Paint(QPainter& painter, scene::Scene& scene, qint64 highlight_ms,
+                          const QRect& area) {
   device_pixel_ratio_ = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   highlight_ms_ = highlight_ms;
+  area_ = area;
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  PaintElement(painter, scene.Root());
+  PaintElement(painter, scene.Root(), QPointF());
 }
 
-void SceneRenderer::PaintElement(QPainter& painter, const scene::Element& element) {
+// `origin` is the parent's top-left corner in the scene. An element whose own drawing lies
+// outside the area being drawn is passed over, though its children may still meet the area.
+void SceneRenderer::PaintElement(QPainter& painter, const scene::Element& element, QPointF origin) {
   if (!element.Visible()) return;
+  origin += QPointF(element.X(), element.Y());
   painter.save();
   painter.translate(element.X(), element.Y());
+  const scene::Box drawn = element.DrawnBox();
+  if (area_.isNull() ||
+      QRectF(origin.x() + drawn.x, origin.y() + drawn.y, drawn.width, drawn.height)
+          .intersects(area_)) {
+    PaintOwn(painter, element);
+  }
+  for (const auto& child : element.Children()) PaintElement(painter, *child, origin);
+  painter.restore();
+}
+
+void SceneRenderer::PaintOwn(QPainter& painter, const scene::Element& element) {
   if (auto* image = dynamic_cast<const scene::Image*>(&element)) {
     PaintImage(painter, *image);
   } else if (auto* text = dynamic_cast<const scene::Text*>(&element)) {
@@ -111,13 +138,22 @@ void SceneRenderer::PaintElement(QPainter& painter, const scene::Element& elemen
   } else if (auto* rectangle = dynamic_cast<const scene::Rectangle*>(&element)) {
     PaintRectangle(painter, *rectangle);
   }
-  for (const auto& child : element.Children()) PaintElement(painter, *child);
-  painter.restore();
 }
 
-void SceneRenderer::PaintPicture(QPainter& painter, const QString& asset, const QRectF& box) {
+void SceneRenderer::PaintPicture(QPainter& painter, const QString& asset, QRectF box) {
   const QImage& picture = pictures_.Get(asset, DevicePixels(box.size(), device_pixel_ratio_));
-  if (!picture.isNull()) painter.drawImage(box, picture, QRectF(picture.rect()));
+  if (picture.isNull()) return;
+  const QTransform to_device = painter.deviceTransform();
+  if (to_device.type() <= QTransform::TxTranslate && QSizeF(picture.size()) == box.size()) {
+    // Drawn pixel for pixel, the picture goes to the nearest whole pixel, and a half pixel
+    // is rounded away from zero: up right of and below the painter's origin, down left of
+    // and above it. Rounding halves up everywhere draws a part of the scene exactly as it
+    // is in the whole, wherever the part is cut.
+    const QPointF device = to_device.map(box.topLeft());
+    box.moveTopLeft(to_device.inverted().map(
+        QPointF(std::floor(device.x() + 0.5), std::floor(device.y() + 0.5))));
+  }
+  painter.drawImage(box, picture, QRectF(picture.rect()));
 }
 
 void SceneRenderer::PaintImage(QPainter& painter, const scene::Image& image) {
@@ -131,8 +167,8 @@ void SceneRenderer::PaintImage(QPainter& painter, const scene::Image& image) {
 
 void SceneRenderer::PaintText(QPainter& painter, const scene::Text& text) {
   QFont font(ResolveFontFamily(text.font_family));
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(text.font_size *
-                                                             kPixelsPerFontSize))));
+  font.setPixelSize(
+      std::max(1, static_cast<int>(std::lround(text.font_size * kPixelsPerFontSize))));
   painter.setFont(font);
   painter.setPen(FromArgb(text.color));
   const int horizontal = text.align == scene::TextAlign::Left ? Qt::AlignLeft : Qt::AlignHCenter;
@@ -145,12 +181,11 @@ void SceneRenderer::PaintText(QPainter& painter, const scene::Text& text) {
 void SceneRenderer::PaintTrackBar(QPainter& painter, const scene::TrackBar& bar) {
   // The track itself is invisible: the progress bar under the dial shows it.
   const QPointF thumb_centre(bar.ThumbOffset() + bar.ThumbWidth() / 2, bar.Height() / 2);
-  const QPointF box_origin =
-      thumb_centre - QPointF(kThumbBox.width() / 2, kThumbBox.height() / 2);
+  const QPointF box_origin = thumb_centre - QPointF(kThumbBox.width() / 2, kThumbBox.height() / 2);
   const QString asset = QString::fromLatin1(kThumbAsset);
   const QRectF picture_box =
       FitPicture(pictures_.NaturalSize(asset), kThumbPicture.translated(box_origin));
-  if (bar.thumb_hovered) {
+  if (bar.ThumbHovered()) {
     const QSize pixels = DevicePixels(picture_box.size(), device_pixel_ratio_);
     const quint64 key = (quint64(pixels.width()) << 32) | quint64(pixels.height());
     auto glow = thumb_glows_.constFind(key);
@@ -158,8 +193,7 @@ void SceneRenderer::PaintTrackBar(QPainter& painter, const scene::TrackBar& bar)
       const int radius = static_cast<int>(
           std::lround(kThumbGlowSoftness * kGlowRadiusPerSoftness * device_pixel_ratio_));
       glow = thumb_glows_.insert(
-          key, MakeGlow(pictures_.Get(asset, pixels),
-                        kThumbGlowColor, radius, kThumbGlowOpacity));
+          key, MakeGlow(pictures_.Get(asset, pixels), kThumbGlowColor, radius, kThumbGlowOpacity));
     }
     if (!glow->isNull()) {
       const double margin = (glow->width() - pixels.width()) / 2.0 / device_pixel_ratio_;
@@ -182,8 +216,7 @@ void SceneRenderer::PaintProgressBar(QPainter& painter, const scene::ProgressBar
   painter.drawRoundedRect(track.adjusted(0.5, 0.5, -0.5, -0.5), kTrackRadius, kTrackRadius);
 
   const QRectF inner = track.adjusted(1, 1, -1, -1);
-  const QRectF indicator(inner.topLeft(),
-                         QSizeF(inner.width() * BarFraction(bar), inner.height()));
+  const QRectF indicator(inner.topLeft(), QSizeF(inner.width() * BarFraction(bar), inner.height()));
   if (indicator.isEmpty()) return;
   painter.setPen(Qt::NoPen);
   painter.setBrush(kIndicatorFill);

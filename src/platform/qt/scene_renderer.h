@@ -21,25 +21,33 @@ inline constexpr int kHighlightPeriodMs = 4000;
 // parent. Keeps the rendered artwork between repaints.
 class SceneRenderer {
  public:
-  // `highlight_ms` is how long the progress bars' highlight has been sweeping.
-  void Paint(QPainter& painter, scene::Scene& scene, qint64 highlight_ms = 0);
+  // `highlight_ms` is how long the progress bars' highlight has been sweeping. Only elements
+  // whose drawing meets `area` (scene coordinates; a null rectangle for all) are drawn: the
+  // caller clips the painter to it.
+  void Paint(QPainter& painter, scene::Scene& scene, qint64 highlight_ms = 0,
+             const QRect& area = QRect());
 
   // The whole scene on a transparent image of its size times `device_pixel_ratio`.
   QImage Render(scene::Scene& scene, double device_pixel_ratio = 1, qint64 highlight_ms = 0);
+  // The part `area` of the scene (scene coordinates), pixel for pixel as in the whole.
+  QImage RenderArea(scene::Scene& scene, const QRect& area, double device_pixel_ratio = 1,
+                    qint64 highlight_ms = 0);
 
  private:
-  void PaintElement(QPainter& painter, const scene::Element& element);
+  void PaintElement(QPainter& painter, const scene::Element& element, QPointF origin);
+  void PaintOwn(QPainter& painter, const scene::Element& element);
   void PaintImage(QPainter& painter, const scene::Image& image);
   void PaintText(QPainter& painter, const scene::Text& text);
   void PaintTrackBar(QPainter& painter, const scene::TrackBar& bar);
   void PaintProgressBar(QPainter& painter, const scene::ProgressBar& bar);
   void PaintRectangle(QPainter& painter, const scene::Rectangle& rectangle);
-  void PaintPicture(QPainter& painter, const QString& asset, const QRectF& box);
+  void PaintPicture(QPainter& painter, const QString& asset, QRectF box);
 
   PictureCache pictures_;
   QHash<quint64, QImage> thumb_glows_;  // by the thumb's device pixel size, w << 32 | h
   double device_pixel_ratio_ = 1;
   qint64 highlight_ms_ = 0;
+  QRect area_;  // what is being drawn, in scene coordinates; null for everything
 };
 
 // Where a picture of `picture_size` goes in `box`: scaled down to fit with its proportions

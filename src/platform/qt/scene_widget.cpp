@@ -19,11 +19,23 @@ constexpr int kAnimationFrameMs = 33;
 
 std::optional<scene::MouseButton> SceneButton(Qt::MouseButton button) {
   switch (button) {
-    case Qt::LeftButton: return scene::MouseButton::Left;
-    case Qt::RightButton: return scene::MouseButton::Right;
-    case Qt::MiddleButton: return scene::MouseButton::Middle;
-    default: return std::nullopt;
+    case Qt::LeftButton:
+      return scene::MouseButton::Left;
+    case Qt::RightButton:
+      return scene::MouseButton::Right;
+    case Qt::MiddleButton:
+      return scene::MouseButton::Middle;
+    default:
+      return std::nullopt;
   }
+}
+
+QRegion ToRegion(const std::vector<scene::PixelRect>& rects) {
+  QRegion region;
+  for (const scene::PixelRect& r : rects) {
+    region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
+  return region;
 }
 
 }  // namespace
@@ -33,31 +45,86 @@ SceneWidget::SceneWidget(scene::Scene& scene, Qt::WindowFlags flags)
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(true);  // the scene watches moves without a button held
-  scene_.OnChanged = [this] { SceneChanged(); };
+  // The first paint draws everything and the first show cuts the whole shape.
+  scene_.TakeDamage();
+  scene_.OnChanged = [this] {
+    // The rest of the burst (a handler sets several elements) joins before it is drawn.
+    QMetaObject::invokeMethod(
+        this, [this] { DrawDamage(); }, Qt::QueuedConnection);
+  };
   animation_.setSingleShot(true);
   animation_.setTimerType(Qt::CoarseTimer);
   connect(&animation_, &QTimer::timeout, this, [this] { AnimationTick(); });
 }
 
-SceneWidget::~SceneWidget() { scene_.OnChanged = nullptr; }
-
-void SceneWidget::SceneChanged() {
-  if (!shape_stale_) {
-    shape_stale_ = true;
-    // One shape for a burst of changes, cut just before they are painted.
-    QMetaObject::invokeMethod(this, [this] { UpdateShape(); }, Qt::QueuedConnection);
-  }
-  update();
-  UpdateAnimation(isVisible());
+SceneWidget::~SceneWidget() {
+  scene_.OnChanged = nullptr;
 }
 
-void SceneWidget::UpdateShape() {
-  if (shape_stale_) {
-    shape_stale_ = false;
-    const bool blended = !has_compositor || has_compositor();
-    scene_shape_ = AlphaRegion(renderer_.Render(scene_),
-                               blended ? 0 : kShapeThresholdWithoutCompositor);
+void SceneWidget::ShowWhenDrawn() {
+  show_pending_ = true;
+  if (!scene_.Root().ShownPixels().Empty()) {
+    show_pending_ = false;
+    show();
   }
+}
+
+void SceneWidget::HideWindow() {
+  show_pending_ = false;
+  hide();
+}
+
+void SceneWidget::DrawDamage() {
+  const scene::Damage damage = scene_.TakeDamage();
+  if (damage.Empty()) return;
+  if (show_pending_) {
+    ShowWhenDrawn();
+    if (isVisible()) return;  // the show draws and shapes it all
+  }
+  if (!isVisible()) {
+    // Drawn and shaped whole at the next show.
+    if (damage.OutlineChanged()) shape_stale_ = true;
+    return;
+  }
+  if (damage.OutlineChanged()) {
+    ReshapeWithin(ToRegion(damage.outline));
+    UpdateAnimation(true);
+  }
+  update(ToRegion(damage.repaint).translated(-origin_));
+}
+
+void SceneWidget::ReshapeWithin(const QRegion& area) {
+  if (shape_stale_) return;  // cut whole before it is next needed
+  for (const QRect& rect : area) {
+    scene_shape_ -= rect;
+    scene_shape_ += DrawnRegion(rect);
+  }
+  ApplyShape();
+}
+
+// The drawn part of `area`, from the scene rendered a band of rows at a time: a whole
+// scene at once would leave a large freed block behind in the heap.
+QRegion SceneWidget::DrawnRegion(const QRect& area) {
+  constexpr int kBandRows = 32;
+  QRegion drawn;
+  for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+    const QRect band(area.left(), top, area.width(), std::min(kBandRows, area.bottom() + 1 - top));
+    drawn += AlphaRegion(renderer_.RenderArea(scene_, band), shape_threshold_)
+                 .translated(band.topLeft());
+  }
+  return drawn;
+}
+
+void SceneWidget::CutWholeShape() {
+  const bool blended = !has_compositor || has_compositor();
+  shape_threshold_ = blended ? 0 : kShapeThresholdWithoutCompositor;
+  const QRect scene_box(0, 0, static_cast<int>(scene_.Width()), static_cast<int>(scene_.Height()));
+  scene_shape_ = DrawnRegion(ToRegion({scene_.Root().ShownPixels()}).boundingRect() & scene_box);
+  shape_stale_ = false;
+  ApplyShape();
+}
+
+void SceneWidget::ApplyShape() {
   QRegion shape = scene_shape_.translated(-origin_) & rect();
   // An empty mask would mean no mask at all: a shape outside the window takes nothing.
   if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
@@ -67,32 +134,44 @@ void SceneWidget::UpdateShape() {
 }
 
 void SceneWidget::SetSceneOrigin(QPoint origin) {
-  const bool moved = origin != origin_;
+  if (origin == origin_) return;
   origin_ = origin;
-  UpdateShape();
-  if (moved) update();
+  if (!shape_stale_) ApplyShape();
+  update();
 }
 
-void SceneWidget::resizeEvent(QResizeEvent*) { UpdateShape(); }
+void SceneWidget::resizeEvent(QResizeEvent*) {
+  if (!shape_stale_) ApplyShape();
+}
 
 QPointF SceneWidget::ScenePoint(const QMouseEvent* event) const {
   return event->position() + QPointF(origin_);
 }
 
-void SceneWidget::paintEvent(QPaintEvent*) {
-  UpdateShape();
+// Only the damaged part is drawn; the rest of the window keeps its pixels. The part is
+// cleared first: a window system without per-pixel alpha (no 32-bit visual) does not clear
+// it, and pixels of an element that has moved away would stay.
+void SceneWidget::paintEvent(QPaintEvent* event) {
+  if (shape_stale_) CutWholeShape();
   QPainter painter(this);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect& rect : event->region()) painter.fillRect(rect, Qt::transparent);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.translate(-origin_);
-  renderer_.Paint(painter, scene_,
-                  animation_clock_.isValid() ? animation_clock_.elapsed() : 0);
+  renderer_.Paint(painter, scene_, animation_clock_.isValid() ? animation_clock_.elapsed() : 0,
+                  event->region().boundingRect().translated(origin_));
 }
 
 void SceneWidget::showEvent(QShowEvent*) {
-  UpdateShape();
+  // What changed while hidden was not drawn; the window is drawn whole when it appears.
+  scene_.TakeDamage();
+  CutWholeShape();
   UpdateAnimation(true);
 }
 
-void SceneWidget::hideEvent(QHideEvent*) { UpdateAnimation(false); }
+void SceneWidget::hideEvent(QHideEvent*) {
+  UpdateAnimation(false);
+}
 
 void SceneWidget::UpdateAnimation(bool visible) {
   animated_boxes_ = visible ? ShownProgressBarBoxes(scene_) : std::vector<QRectF>{};
@@ -134,9 +213,13 @@ void SceneWidget::Press(QMouseEvent* event, bool double_click) {
   }
 }
 
-void SceneWidget::mousePressEvent(QMouseEvent* event) { Press(event, false); }
+void SceneWidget::mousePressEvent(QMouseEvent* event) {
+  Press(event, false);
+}
 
-void SceneWidget::mouseDoubleClickEvent(QMouseEvent* event) { Press(event, true); }
+void SceneWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  Press(event, true);
+}
 
 void SceneWidget::mouseReleaseEvent(QMouseEvent* event) {
   const auto button = SceneButton(event->button());

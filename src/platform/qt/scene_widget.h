@@ -24,13 +24,20 @@ class SceneWidget : public QWidget {
   // Moves the window; the drag goes through here too, so that the owner keeps the position.
   std::function<void(QPoint)> move_by;
   // Whether translucent pixels are blended by a compositing manager; without one the shape
-  // is cut tighter, since half-transparent pixels would show as dark fringes.
+  // is cut tighter, since half-transparent pixels would show as dark fringes. Asked each time
+  // the window appears, not at every change: the answer is a round trip to the display.
   std::function<bool()> has_compositor;
 
   // Where the window's top-left corner lies in the scene. The window covers only the part of
   // its scene that is on the desktop (see QtWindow), so this is not always (0, 0).
   void SetSceneOrigin(QPoint origin);
   QPoint SceneOrigin() const { return origin_; }
+
+  // Shows the window once its scene draws anything: a window with nothing to show gets no
+  // native window and no paint until then.
+  void ShowWhenDrawn();
+  void HideWindow();
+  bool ShowPending() const { return show_pending_; }
 
   // What was last cut as the window's shape, in window coordinates.
   const QRegion& Shape() const { return shape_; }
@@ -50,8 +57,11 @@ class SceneWidget : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void SceneChanged();
-  void UpdateShape();
+  void DrawDamage();
+  void ReshapeWithin(const QRegion& area);
+  QRegion DrawnRegion(const QRect& area);
+  void CutWholeShape();
+  void ApplyShape();
   void UpdateAnimation(bool visible);
   void UpdateCursor();
   void AnimationTick();
@@ -61,8 +71,10 @@ class SceneWidget : public QWidget {
   scene::Scene& scene_;
   SceneRenderer renderer_;
   bool shape_stale_ = true;
-  QRegion scene_shape_;  // in scene coordinates
-  QRegion shape_;        // as set on the window
+  bool show_pending_ = false;
+  int shape_threshold_ = 0;  // alpha above which a pixel takes the mouse
+  QRegion scene_shape_;      // in scene coordinates
+  QRegion shape_;            // as set on the window
   QPoint origin_;
   bool dragging_ = false;
   QPoint drag_cursor_;  // global cursor position at the last step of the drag
