@@ -17,16 +17,10 @@
 #include "platform/sim/sim_display_gamma.h"
 
 // Last: Xlib's macros would otherwise rewrite names in the headers above.
-#include <X11/Xlib.h>
-#include <X11/extensions/Xrandr.h>
+#include "bench_anchors.h"
 
 namespace tavimora {
 namespace {
-
-double Median(std::vector<double> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
-}
 
 void BM_FilterRamp(benchmark::State& state) {
   const GammaRamp identity = IdentityRamp();
@@ -44,7 +38,9 @@ void TimeTableBuild(benchmark::State& state, void (*build)(GammaTable&)) {
   }
 }
 
-void BM_FillLevelRamps(benchmark::State& state) { TimeTableBuild(state, FillLevelRamps); }
+void BM_FillLevelRamps(benchmark::State& state) {
+  TimeTableBuild(state, FillLevelRamps);
+}
 BENCHMARK(BM_FillLevelRamps)->Unit(benchmark::kMillisecond);
 
 // The anchor for the table build: the same 101 ramps from the compiler's own long double,
@@ -168,48 +164,6 @@ void BM_ApplyFilterLevel_X11(benchmark::State& state) {
   filter->RestoreGamma();
 }
 BENCHMARK(BM_ApplyFilterLevel_X11)->Unit(benchmark::kMicrosecond);
-
-// The anchor: the fewest calls that put a ramp on the screen, with the CRTC and two ramps
-// (the display's own and a dimmed one, so that every upload changes the screen) at hand.
-class RawUpload {
- public:
-  RawUpload() : display_(XOpenDisplay(nullptr)) {
-    if (display_ == nullptr) return;
-    XRRScreenResources* resources =
-        XRRGetScreenResourcesCurrent(display_, DefaultRootWindow(display_));
-    if (resources && resources->ncrtc > 0) crtc_ = resources->crtcs[0];
-    if (resources) XRRFreeScreenResources(resources);
-    const int size = crtc_ != 0 ? XRRGetCrtcGammaSize(display_, crtc_) : 0;
-    if (size <= 0) return;
-    ramps_[0] = XRRGetCrtcGamma(display_, crtc_);
-    ramps_[1] = XRRAllocGamma(size);
-    for (int i = 0; i < size; ++i) {
-      ramps_[1]->red[i] = ramps_[1]->green[i] = ramps_[1]->blue[i] =
-          static_cast<unsigned short>(ramps_[0]->red[i] / 2);
-    }
-  }
-  ~RawUpload() {
-    if (ramps_[0] != nullptr) XRRSetCrtcGamma(display_, crtc_, ramps_[0]);
-    for (XRRCrtcGamma* ramp : ramps_) {
-      if (ramp != nullptr) XRRFreeGamma(ramp);
-    }
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-  RawUpload(const RawUpload&) = delete;
-  RawUpload& operator=(const RawUpload&) = delete;
-
-  bool Ready() const { return ramps_[0] != nullptr && ramps_[1] != nullptr; }
-  void Upload() {
-    XRRSetCrtcGamma(display_, crtc_, ramps_[turn_ ^= 1]);
-    XFlush(display_);
-  }
-
- private:
-  Display* display_;
-  RRCrtc crtc_ = 0;
-  XRRCrtcGamma* ramps_[2] = {nullptr, nullptr};
-  std::size_t turn_ = 0;
-};
 
 // The filter's uploads and the raw ones in turns, 100 of each per iteration, so that both see
 // the same load of a shared machine and server; x_raw is the ratio of their median wall times.

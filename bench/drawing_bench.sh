@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# What drawing costs the built program on a 1920 x 1080 virtual desktop with a window manager:
+#   - the dial dragged for 2 s (200 moves of the pointer, 10 ms apart, through XTest): the CPU
+#     time of the program and of the X server, in percent of one core;
+#   - the anonymous memory (RssAnon, and the private dirty pages of smaps_rollup) at rest
+#     after start-up, against a minimal frameless Qt window (bench/minimal_qt_window) started
+#     beside it; their ratio.
+# Usage: bench/drawing_bench.sh [path/to/tavimora]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+# A virtual display of its own, as bench/program_bench.sh has it.
+if [ -z "${TAVIMORA_BENCH_ON_OWN_DISPLAY:-}" ]; then
+  XVFB_GEOMETRY=1920x1080x24 TAVIMORA_BENCH_ON_OWN_DISPLAY=1 exec "$root/tests/with-xvfb" "$0" "$@"
+fi
+program=$(realpath "${1:-$root/build/src/tavimora}")
+minimal_window="$(dirname "$(dirname "$program")")/bench/minimal_qt_window"
+source "$root/bench/process_figures.sh"
+work=$(mktemp -d)
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+xsetroot -solid '#5a7fa8'
+openbox >/dev/null 2>&1 & pids+=($!)
+sleep 1
+
+private_dirty() { awk '/^Private_Dirty/ {print $2}' "/proc/$1/smaps_rollup"; }
+kilobytes() { process_anon_memory "$1" | awk '{print $1}'; }
+
+"$minimal_window" & anchor=$!; pids+=($anchor)
+"$program" 2>"$work/log" & pid=$!; pids+=($pid)
+sleep 4  # both drawn, the program's fade-in over
+program_kb=$(kilobytes "$pid") anchor_kb=$(kilobytes "$anchor")
+echo "anonymous memory at rest: $program_kb kB (private dirty $(private_dirty "$pid") kB);" \
+     "minimal Qt window $anchor_kb kB (private dirty $(private_dirty "$anchor") kB);" \
+     "ratio $(echo "scale=2; $program_kb / $anchor_kb" | bc -l)x"
+kill "$anchor"
+
+# A second start opens the full panel; the dial's track lies at (159, 413) in the window's
+# scene, 163 x 29 pixels.
+"$program" 2>/dev/null
+sleep 1
+window=$(xdotool search --name '^TavimoraForm$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+dial_x=$((X + 159 + 80)) dial_y=$((Y + 413 + 14))
+xdotool mousemove "$dial_x" "$dial_y" mousedown 1
+sleep 0.5
+# 200 moves, 10 ms apart: four sweeps of 50 pixels each way in steps of 2 pixels.
+moves=()
+for sweep in 1 2 3 4; do
+  for i in $(seq 1 25); do moves+=(mousemove_relative -- -2 0 sleep 0.01); done
+  for i in $(seq 1 25); do moves+=(mousemove_relative -- 2 0 sleep 0.01); done
+done
+server=$(pgrep -o -f "Xvfb $DISPLAY( |\$)")
+ticks=$(getconf CLK_TCK)
+cpu0=$(process_cpu_ticks "$pid") server0=$(process_cpu_ticks "$server")
+start=$(date +%s.%N)
+xdotool "${moves[@]}"
+seconds=$(echo "$(date +%s.%N) - $start" | bc -l)
+cpu=$(($(process_cpu_ticks "$pid") - cpu0)) server_cpu=$(($(process_cpu_ticks "$server") - server0))
+xdotool mouseup 1
+percent() { echo "scale=1; $1 * 100 / $ticks / $seconds" | bc -l; }
+echo "dial dragged for $(printf %.2f "$seconds") s (200 moves): program $(percent "$cpu") %," \
+     "X server $(percent "$server_cpu") % of a core"
