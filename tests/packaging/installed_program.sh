@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build folder $1 into a temporary prefix and starts the installed program on a
-# virtual desktop: it runs from there, draws its artwork, and the start-at-login entry it
+# virtual desktop: it runs from there, draws its artwork, sends its launch reports through the
+# network module installed beside it, and the start-at-login entry it
 # writes names the installed program, not the build folder: at its first start, and again
 # after a package upgrade has replaced the running program's file.
 # $2 is the built program, whose gamma tool the shared set-up uses.
@@ -16,11 +17,20 @@ fi
 # The AppStream data finds its menu entry where the files were installed.
 appstreamcli validate-tree --no-net "$prefix" || fail "the installed AppStream data is not sound"
 
+# The launch reports go out through the network module installed beside the program, to a
+# local server that listens before the program starts.
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -u -m http.server --bind 127.0.0.1 "$port" --directory "$work" >"$work/http.log" 2>&1 &
+pids+=($!)
+wait_until "the local server did not start" grep -q "^Serving HTTP" "$work/http.log"
+export TAVIMORA_REPORT_URL="http://127.0.0.1:$port"
+
 start_desktop
 start_program
 expect_eq "$(readlink "/proc/$program_pid/exe")" "$program" "the running program"
 wait_for_line "FilterOnTimer has been killed!!!"
 [ "$(pixel 1905 382)" != "$(pixel 1500 382)" ] || fail "the ball is not drawn"
+wait_until "no launch report reached the local server" grep -q "GET /data/collect/submit" "$work/http.log"
 
 entry="$XDG_CONFIG_HOME/autostart/tavimora.desktop"
 expect_entry_starts_program() {
