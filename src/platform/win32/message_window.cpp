@@ -39,6 +39,9 @@ LRESULT CALLBACK MessageWindow::Procedure(HWND window, UINT message, WPARAM wpar
   auto* self = reinterpret_cast<MessageWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   LRESULT result = 0;
   if (self != nullptr && self->on_message_(message, wparam, lparam, result)) return result;
+  // The window lives as long as its owner: a request to close it from outside (a task list
+  // closes every window of a process) would leave the owner with a dead handle.
+  if (message == WM_CLOSE) return 0;
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
