@@ -20,7 +20,8 @@ export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-xsetroot -solid '#5a7fa8'
+background='#5a7fa8'  # the panel is found against it below
+xsetroot -solid "$background"
 openbox >/dev/null 2>&1 & pids+=($!)
 sleep 1
 
@@ -36,13 +37,13 @@ echo "anonymous memory at rest: $program_kb kB (private dirty $(private_dirty "$
      "ratio $(echo "scale=2; $program_kb / $anchor_kb" | bc -l)x"
 kill "$anchor"
 
-# A second start opens the full panel; the dial's track lies at (159, 413) in the window's
-# scene, 163 x 29 pixels.
+# A second start opens the full panel: its bar is then all that is drawn, with the dial's track
+# in its right part.
 "$program" 2>/dev/null
 sleep 1
-window=$(xdotool search --name '^TavimoraForm$' | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-dial_x=$((X + 159 + 80)) dial_y=$((Y + 413 + 14))
+read -r bar_w bar_h bar_x bar_y < <(import -window root png:- | convert - -fuzz 1% -fill black \
+  -opaque "$background" -trim -format '%w %h %X %Y\n' info:)
+dial_x=$((bar_x + bar_w - 85)) dial_y=$((bar_y + bar_h / 2))
 xdotool mousemove "$dial_x" "$dial_y" mousedown 1
 sleep 0.5
 # 200 moves, 10 ms apart: four sweeps of 50 pixels each way in steps of 2 pixels.
