@@ -217,7 +217,7 @@ void GdiplusSceneRenderer::PaintTrackBar(Gdiplus::Graphics& graphics, const scen
   const int width = DevicePixels(box.width, scale_), height = DevicePixels(box.height, scale_);
   const PremultipliedImage* picture = Picture(asset, width, height);
   if (picture == nullptr) return;
-  if (bar.thumb_hovered) {
+  if (bar.ThumbHovered()) {
     auto glow = thumb_glows_.find({width, height});
     if (glow == thumb_glows_.end()) {
       const int radius = static_cast<int>(std::lround(

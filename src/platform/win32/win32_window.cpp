@@ -164,7 +164,7 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case kRedrawMessage:
       redraw_posted_ = false;
-      if (IsVisible()) Redraw();
+      DrawDamage();
       UpdateAnimation();
       return 0;
     case WM_DPICHANGED:
@@ -186,7 +186,6 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void Win32Window::SceneChanged() {
-  content_stale_ = true;
   if (!redraw_posted_ && window_ != nullptr) {
     redraw_posted_ = PostMessageW(window_, kRedrawMessage, 0, 0) != FALSE;
   }
@@ -266,9 +265,37 @@ void Win32Window::Redraw() {
   RedrawArea(nullptr);
 }
 
+// Draws again only the pixels the scene's changes touched, or everything when the window
+// was cut anew or changed while hidden.
+void Win32Window::DrawDamage() {
+  const scene::Damage damage = scene_.TakeDamage();
+  if (damage.Empty() && !content_stale_) return;
+  if (!IsVisible()) {
+    content_stale_ = true;
+    return;
+  }
+  if (content_stale_) {
+    Redraw();
+    return;
+  }
+  RECT dirty{};
+  for (const scene::PixelRect& area : damage.repaint) {
+    const RECT box{static_cast<LONG>(std::floor(area.left * scale_)) - origin_.x,
+                   static_cast<LONG>(std::floor(area.top * scale_)) - origin_.y,
+                   static_cast<LONG>(std::ceil(area.right * scale_)) - origin_.x,
+                   static_cast<LONG>(std::ceil(area.bottom * scale_)) - origin_.y};
+    UnionRect(&dirty, &dirty, &box);
+  }
+  const RECT window{0, 0, shown_.right - shown_.left, shown_.bottom - shown_.top};
+  if (IntersectRect(&dirty, &dirty, &window)) RedrawArea(&dirty);
+}
+
 // Draws the scene again, all of it or only `dirty` (window pixels), and hands the result to
 // the system, which then copies only the dirty part.
 void Win32Window::RedrawArea(const RECT* dirty) {
+  // Whatever is drawn now includes the changes gathered so far; the scene tells of the next
+  // ones again.
+  scene_.TakeDamage();
   const int width = shown_.right - shown_.left, height = shown_.bottom - shown_.top;
   const bool new_surface =
       pixels_ == nullptr || width != surface_width_ || height != surface_height_;

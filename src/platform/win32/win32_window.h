@@ -67,6 +67,7 @@ class Win32Window : public Window {
   void SceneChanged();
   void Place();
   void Redraw();
+  void DrawDamage();
   void RedrawArea(const RECT* dirty);
   bool EnsureSurface(int width, int height);
   void FreeSurface();
