@@ -14,6 +14,7 @@
 #include "platform/linux/uuid_guid_source.h"
 #include "platform/linux/x11_display_gamma.h"
 #include "platform/linux/xdg_autostart.h"
+#include "platform/qt/logind_sleep_watch.h"
 #include "platform/qt/qt_error_display.h"
 #include "platform/qt/qt_process.h"
 #include "platform/qt/qt_read_watch.h"
@@ -31,7 +32,9 @@ int main(int argc, char** argv) {
 
   linux_platform::StderrDebugOutput debug;
   linux_platform::LocalInstanceGuard guard(kInstanceIdentity, qt::WatchReadable);
-  linux_platform::X11DisplayGamma gamma(debug);
+  linux_platform::X11DisplayGamma gamma(debug, qt::WatchReadable);
+  // Drivers put their own ramps back when the machine wakes: the filter sets its level again.
+  qt::LogindSleepWatch sleep_watch([&gamma] { gamma.TellChange(); }, debug);
   linux_platform::RuntimeRampKeeper ramp_keeper(debug);
   linux_platform::SettingsFileStore settings(debug);
   linux_platform::XdgAutostart autostart(debug);

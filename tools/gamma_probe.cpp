@@ -1,7 +1,10 @@
-// Reads or sets the primary display's gamma ramp, for the end-to-end tests and for a
-// person checking what the filter did.
-//   tavimora-gamma              prints the ramp's top values and a fingerprint
-//   tavimora-gamma --identity   sets the identity ramp
+// Reads or sets the displays' gamma ramps, for the end-to-end tests and for a person checking
+// what the filter did.
+//   tavimora-gamma              prints one line per CRTC, the primary's first: the ramp's top
+//                               values, whether it is the identity, a fingerprint and the CRTC
+//   tavimora-gamma --level N    the same lines for the ramps a filter at level N would set
+//                               from the ramps the CRTCs show now
+//   tavimora-gamma --identity   sets the identity ramp on every CRTC
 //   tavimora-gamma --vidmode    prints every value of the screen's XF86VidMode ramp, the one
 //                               Wine sets for Windows programs: "size=N", then one line per
 //                               channel, "red=v0 v1 ... v255" (resampled to 256 values)
@@ -62,26 +65,49 @@ int PrintVidModeRamp() {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  using namespace tavimora;
-  if (argc > 1 && std::string_view(argv[1]) == "--vidmode") return PrintVidModeRamp();
-  linux_platform::StderrDebugOutput debug;
-  linux_platform::X11DisplayGamma display(debug);
-  if (argc > 1 && std::string_view(argv[1]) == "--identity") {
-    return display.SetRamp(IdentityRamp()) ? 0 : 1;
-  }
-  GammaRamp ramp;
-  if (!display.ReadRamp(ramp)) {
-    std::fprintf(stderr, "tavimora-gamma: the display's gamma ramp cannot be read\n");
-    return 1;
-  }
+void PrintRamp(const GammaRamp& ramp, tavimora::DisplayId display) {
   std::uint32_t fingerprint = 2166136261u;  // FNV-1a over the 768 values
   for (const auto* channel : {&ramp.red, &ramp.green, &ramp.blue}) {
     for (std::uint16_t value : *channel) fingerprint = (fingerprint ^ value) * 16777619u;
   }
-  std::printf("red=%u green=%u blue=%u identity=%s fingerprint=%08x\n", ramp.red[255],
-              ramp.green[255], ramp.blue[255], ramp == IdentityRamp() ? "yes" : "no", fingerprint);
-  return 0;
+  std::printf("red=%u green=%u blue=%u identity=%s fingerprint=%08x crtc=0x%llx\n", ramp.red[255],
+              ramp.green[255], ramp.blue[255], ramp == tavimora::IdentityRamp() ? "yes" : "no",
+              fingerprint, static_cast<unsigned long long>(display));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tavimora;
+  const std::string_view option = argc > 1 ? argv[1] : "";
+  if (option == "--vidmode") return PrintVidModeRamp();
+  linux_platform::StderrDebugOutput debug;
+  linux_platform::X11DisplayGamma display(debug);
+  const std::vector<DisplayId> displays = display.Displays();
+  if (displays.empty()) {
+    std::fprintf(stderr, "tavimora-gamma: the X display has no CRTC with gamma curves\n");
+    return 1;
+  }
+  int level = 0;
+  if (option == "--level") {
+    if (argc < 3 || std::sscanf(argv[2], "%d", &level) != 1) {
+      std::fprintf(stderr, "tavimora-gamma: --level needs a level from 0 to 100\n");
+      return 2;
+    }
+  }
+  bool done = true;
+  for (const DisplayId id : displays) {
+    if (option == "--identity") {
+      done = display.SetRamp(id, IdentityRamp()) && done;
+      continue;
+    }
+    GammaRamp ramp;
+    if (!display.ReadRamp(id, ramp)) {
+      std::fprintf(stderr, "tavimora-gamma: the gamma ramp of CRTC 0x%llx cannot be read\n",
+                   static_cast<unsigned long long>(id));
+      return 1;
+    }
+    PrintRamp(option == "--level" ? FilterRamp(ramp, level) : ramp, id);
+  }
+  return done ? 0 : 1;
 }

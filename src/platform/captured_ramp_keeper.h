@@ -1,18 +1,28 @@
 #pragma once
 
-#include <optional>
+#include <vector>
 
 #include "platform/display_gamma.h"
 
 namespace tavimora {
 
-// Keeps the ramp captured at start for the rest of the login session, so that a start after
-// a crash can tell the display's own ramp from one this program left behind.
+// The ramp one display showed when this program first captured it.
+struct KeptCapture {
+  DisplayId display = 0;
+  GammaRamp ramp;
+
+  bool operator==(const KeptCapture&) const = default;
+};
+
+// Keeps the ramps captured from the displays for the rest of the login session, so that a
+// start after a crash, or a display that comes back, can tell the display's own ramp from one
+// this program left behind.
 class CapturedRampKeeper {
  public:
   virtual ~CapturedRampKeeper() = default;
-  virtual std::optional<GammaRamp> Load() = 0;
-  virtual void Save(const GammaRamp& captured) = 0;
+  // Nothing when nothing is kept; a capture from an older run may name display 0 for "unknown".
+  virtual std::vector<KeptCapture> Load() = 0;
+  virtual void Save(const std::vector<KeptCapture>& captures) = 0;
 };
 
 }  // namespace tavimora

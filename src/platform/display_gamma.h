@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace tavimora {
 
@@ -16,14 +18,24 @@ struct GammaRamp {
 };
 static_assert(sizeof(GammaRamp) == 768 * sizeof(std::uint16_t));
 
-// The primary display's gamma ramp.
+// Names one display (an X11 CRTC, a Windows display device) for as long as the system keeps
+// it; a display that goes and comes back may come back under the same name.
+using DisplayId = std::uint64_t;
+
+// The gamma ramps of every active display.
 class DisplayGamma {
  public:
   virtual ~DisplayGamma() = default;
+  // The displays whose ramps can be read and set now, the primary one first.
+  virtual std::vector<DisplayId> Displays() = 0;
   // Fills `ramp` with the display's current ramp; false when it cannot be read.
-  virtual bool ReadRamp(GammaRamp& ramp) = 0;
+  virtual bool ReadRamp(DisplayId display, GammaRamp& ramp) = 0;
   // Asks the display to use `ramp`; false when the display refused it.
-  virtual bool SetRamp(const GammaRamp& ramp) = 0;
+  virtual bool SetRamp(DisplayId display, const GammaRamp& ramp) = 0;
+  // `changed` runs from the event loop after displays came, went or changed their mode, or
+  // the machine woke from sleep: any display may then show a ramp other than the one set
+  // last. An empty function stops the calls.
+  virtual void SetChangeHandler(std::function<void()> changed) = 0;
 };
 
 }  // namespace tavimora

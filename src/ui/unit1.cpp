@@ -28,7 +28,10 @@ TForm1::TForm1(Platform& platform)
   Guarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() { platform_.windows.OnScreenChanged = nullptr; }
+TForm1::~TForm1() {
+  platform_.windows.OnScreenChanged = nullptr;
+  platform_.gamma.SetChangeHandler({});
+}
 
 std::function<void()> TForm1::Handler(void (TForm1::*handler)()) {
   return [this, handler] { RunEvent([=, this] { (this->*handler)(); }); };
@@ -81,6 +84,9 @@ void TForm1::BindHandlers() {
   vxtxtText10->OnClick = bind(&TForm1::vxtxtText10Click);
   vxswtchSwitch7->OnChecked = bind(&TForm1::vxswtchSwitch7Checked);
   platform_.windows.OnScreenChanged = bind(&TForm1::ScreenChanged);
+  // A display that comes, changes its mode or wakes gets the level at once, also while the
+  // start-up is not over: it touches nothing of the windows.
+  platform_.gamma.SetChangeHandler([this] { Guarded([this] { filter_.DisplaysChanged(); }); });
 }
 
 void TForm1::CreateTrayIcon() {

@@ -16,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using testing_support::ReadText;
 using testing_support::ScopedEnv;
 using testing_support::TempFolder;
@@ -28,16 +29,17 @@ class RuntimeRampKeeperTest : public ::testing::Test {
   TempFolder temp;
   sim::SimDebugOutput debug;
   RuntimeRampKeeper keeper{Folder(), debug};
-  GammaRamp captured = FilterRamp(IdentityRamp(), 37);
+  GammaRamp ramp = FilterRamp(IdentityRamp(), 37);
+  std::vector<KeptCapture> captured = {{0x3e, ramp}, {0x1234'5678'9abc'def0, IdentityRamp()}};
 };
 
-TEST_F(RuntimeRampKeeperTest, KeepsTheRampForTheNextStart) {
-  EXPECT_EQ(keeper.Load(), std::nullopt);
+TEST_F(RuntimeRampKeeperTest, KeepsTheRampsForTheNextStart) {
+  EXPECT_THAT(keeper.Load(), IsEmpty());
   keeper.Save(captured);
   RuntimeRampKeeper next_start(Folder(), debug);
   EXPECT_EQ(next_start.Load(), captured);
-  keeper.Save(IdentityRamp());
-  EXPECT_EQ(next_start.Load(), IdentityRamp());
+  keeper.Save({{7, IdentityRamp()}});
+  EXPECT_THAT(next_start.Load(), ElementsAre(KeptCapture{7, IdentityRamp()}));
 
   struct stat info {};
   ASSERT_EQ(::stat(Folder().c_str(), &info), 0);
@@ -51,22 +53,36 @@ TEST_F(RuntimeRampKeeperTest, ForeignOrDamagedFilesAreNotTrusted) {
   std::string other_magic = good;
   other_magic[0] = 'X';
   std::string other_version = good;
-  other_version[8] = 2;
+  other_version[8] = 3;
+  std::string more_than_there = good;
+  more_than_there[10] = 3;
   fs::create_directories(Folder());
-  for (const std::string& bytes : {std::string(), good.substr(0, good.size() - 1), good + '\0',
-                                   other_magic, other_version, std::string(good.size(), '\0')}) {
+  for (const std::string& bytes :
+       {std::string(), good.substr(0, good.size() - 1), good + '\0', other_magic, other_version,
+        more_than_there, std::string(good.size(), '\0')}) {
     WriteText(keeper.FilePath(), bytes);
-    EXPECT_EQ(keeper.Load(), std::nullopt) << bytes.size() << " bytes";
+    EXPECT_THAT(keeper.Load(), IsEmpty()) << bytes.size() << " bytes";
   }
   WriteText(keeper.FilePath(), good);
   EXPECT_EQ(keeper.Load(), captured);
+}
+
+TEST_F(RuntimeRampKeeperTest, TheOneRampOfAnEarlierVersionIsReadForNoDisplayInParticular) {
+  // Version 1: the header and the 768 values, nothing else.
+  const std::string bytes = RuntimeRampKeeper::Encode({{0, ramp}});
+  std::string single = std::string("TVMRAMP\0\1\0", 10) + bytes.substr(20);
+  fs::create_directories(Folder());
+  WriteText(keeper.FilePath(), single);
+  EXPECT_THAT(keeper.Load(), ElementsAre(KeptCapture{0, ramp}));
+  WriteText(keeper.FilePath(), single + '\0');
+  EXPECT_THAT(keeper.Load(), IsEmpty());
 }
 
 TEST_F(RuntimeRampKeeperTest, APipeInPlaceOfTheFileIsIgnoredWithoutWaitingAndReplaced) {
   fs::create_directories(Folder());
   ASSERT_EQ(::mkfifo(keeper.FilePath().c_str(), 0600), 0);
   const testing_support::PipeWaitBreaker breaker(keeper.FilePath());
-  EXPECT_EQ(keeper.Load(), std::nullopt);
+  EXPECT_THAT(keeper.Load(), IsEmpty());
   EXPECT_FALSE(breaker.Fired()) << "the start waited for somebody to write into the pipe";
   keeper.Save(captured);
   EXPECT_TRUE(fs::is_regular_file(keeper.FilePath()));
@@ -75,17 +91,22 @@ TEST_F(RuntimeRampKeeperTest, APipeInPlaceOfTheFileIsIgnoredWithoutWaitingAndRep
 
 TEST_F(RuntimeRampKeeperTest, TheFileIsLittleEndianWithAHeader) {
   const std::string bytes = RuntimeRampKeeper::Encode(captured);
-  ASSERT_EQ(bytes.size(), 10u + 1536u);
+  ASSERT_EQ(bytes.size(), 12u + 2 * (8u + 1536u));
   EXPECT_EQ(bytes.substr(0, 8), std::string("TVMRAMP\0", 8));
-  EXPECT_EQ(bytes[8], 1);
-  EXPECT_EQ(bytes[9], 0);
   const auto word_at = [&](std::size_t i) {
-    return static_cast<unsigned>(static_cast<unsigned char>(bytes[10 + 2 * i]) |
-                                 static_cast<unsigned char>(bytes[11 + 2 * i]) << 8);
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[2 * i]) |
+                                 static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
   };
-  EXPECT_EQ(word_at(255), captured.red[255]);
-  EXPECT_EQ(word_at(256 + 100), captured.green[100]);
-  EXPECT_EQ(word_at(767), captured.blue[255]);
+  EXPECT_EQ(word_at(4), 2u) << "version";
+  EXPECT_EQ(word_at(5), 2u) << "displays";
+  EXPECT_EQ(word_at(6), 0x3eu);
+  EXPECT_EQ(word_at(7) | word_at(8) | word_at(9), 0u);
+  EXPECT_EQ(word_at(10 + 255), ramp.red[255]);
+  EXPECT_EQ(word_at(10 + 256 + 100), ramp.green[100]);
+  EXPECT_EQ(word_at(10 + 767), ramp.blue[255]);
+  const std::size_t second = 10 + 768;
+  EXPECT_EQ(word_at(second), 0xdef0u);
+  EXPECT_EQ(word_at(second + 3), 0x1234u);
 }
 
 TEST_F(RuntimeRampKeeperTest, AFolderPlantedBySomebodyElseIsRefused) {
@@ -96,15 +117,15 @@ TEST_F(RuntimeRampKeeperTest, AFolderPlantedBySomebodyElseIsRefused) {
   keeper.Save(captured);
   EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written through the link";
   WriteText(elsewhere / "captured-ramp", RuntimeRampKeeper::Encode(captured));
-  EXPECT_EQ(keeper.Load(), std::nullopt);
-  EXPECT_THAT(debug.lines, ElementsAre(HasSubstr("Could not keep the captured gamma ramp")));
+  EXPECT_THAT(keeper.Load(), IsEmpty());
+  EXPECT_THAT(debug.lines, ElementsAre(HasSubstr("Could not keep the captured gamma ramps")));
 
   if (::getuid() == 0) {
     fs::remove(Folder());
     fs::create_directory(Folder());
     ASSERT_EQ(::chown(Folder().c_str(), 4242, 4242), 0);
     WriteText(keeper.FilePath(), RuntimeRampKeeper::Encode(captured));
-    EXPECT_EQ(keeper.Load(), std::nullopt) << "a folder of another user";
+    EXPECT_THAT(keeper.Load(), IsEmpty()) << "a folder of another user";
   }
 }
 

@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "filter/gamma_table.h"
 #include "filter/screen_filter.h"
+#include "linux/poll_loop.h"
 #include "linux/temp_folder.h"
 #include "platform/linux/session_type.h"
 #include "platform/linux/x11_display_gamma.h"
@@ -26,6 +30,12 @@ class X11DisplayGammaTest : public ::testing::Test {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY: run under tests/with-xvfb";
   }
 
+  // The primary output's CRTC.
+  static DisplayId Primary(X11DisplayGamma& gamma) {
+    const std::vector<DisplayId> displays = gamma.Displays();
+    return displays.empty() ? 0 : displays.front();
+  }
+
   ScopedEnv no_wayland{"WAYLAND_DISPLAY", std::nullopt};
   ScopedEnv x11_session{"XDG_SESSION_TYPE", std::string("x11")};
   sim::SimDebugOutput debug;
@@ -35,30 +45,31 @@ TEST_F(X11DisplayGammaTest, ARampSetIsTheRampReadBack) {
   X11DisplayGamma gamma(debug);
   ASSERT_TRUE(gamma.Connected());
   GammaRamp ramp;
-  ASSERT_TRUE(gamma.ReadRamp(ramp));
+  ASSERT_TRUE(gamma.ReadRamp(Primary(gamma), ramp));
 
   for (const int level : {0, 1, 50, 100}) {
     const GammaRamp wanted = FilterRamp(IdentityRamp(), level);
-    ASSERT_TRUE(gamma.SetRamp(wanted));
-    ASSERT_TRUE(gamma.ReadRamp(ramp));
+    ASSERT_TRUE(gamma.SetRamp(Primary(gamma), wanted));
+    ASSERT_TRUE(gamma.ReadRamp(Primary(gamma), ramp));
     EXPECT_EQ(ramp, wanted) << "level " << level;
   }
   X11DisplayGamma other_client(debug);
-  ASSERT_TRUE(other_client.ReadRamp(ramp));
+  ASSERT_TRUE(other_client.ReadRamp(Primary(other_client), ramp));
   EXPECT_EQ(ramp, FilterRamp(IdentityRamp(), 100)) << "the ramp belongs to the display";
   EXPECT_THAT(debug.lines, IsEmpty());
 }
 
 TEST_F(X11DisplayGammaTest, AnUploadSendsTheRampAndAsksNothing) {
   X11DisplayGamma gamma(debug);
-  ASSERT_TRUE(gamma.SetRamp(IdentityRamp()));  // the first one looks the CRTC up
+  const DisplayId crtc = Primary(gamma);  // looks the CRTCs up
+  ASSERT_TRUE(gamma.SetRamp(crtc, IdentityRamp()));
   for (const int level : {1, 50, 100}) {
     const unsigned long before = gamma.RequestsSent();
-    ASSERT_TRUE(gamma.SetRamp(FilterRamp(IdentityRamp(), level)));
+    ASSERT_TRUE(gamma.SetRamp(crtc, FilterRamp(IdentityRamp(), level)));
     EXPECT_EQ(gamma.RequestsSent() - before, 1u) << "level " << level;
   }
   GammaRamp shown;
-  ASSERT_TRUE(gamma.ReadRamp(shown));
+  ASSERT_TRUE(gamma.ReadRamp(Primary(gamma), shown));
   EXPECT_EQ(shown, FilterRamp(IdentityRamp(), 100));
   EXPECT_THAT(debug.lines, IsEmpty());
 }
@@ -66,7 +77,7 @@ TEST_F(X11DisplayGammaTest, AnUploadSendsTheRampAndAsksNothing) {
 TEST_F(X11DisplayGammaTest, TheFilterDimsAndRestoresTheDisplay) {
   X11DisplayGamma gamma(debug);
   const GammaRamp before = FilterRamp(IdentityRamp(), 3);  // some ramp of the display's own
-  ASSERT_TRUE(gamma.SetRamp(before));
+  ASSERT_TRUE(gamma.SetRamp(Primary(gamma), before));
 
   sim::SimCapturedRampKeeper keeper;
   ScreenFilter filter(gamma, keeper, debug);
@@ -76,10 +87,10 @@ TEST_F(X11DisplayGammaTest, TheFilterDimsAndRestoresTheDisplay) {
 
   GammaRamp shown;
   filter.ApplyFilterLevel(55);
-  ASSERT_TRUE(gamma.ReadRamp(shown));
+  ASSERT_TRUE(gamma.ReadRamp(Primary(gamma), shown));
   EXPECT_EQ(shown, FilterRamp(before, 55));
   filter.RestoreGamma();
-  ASSERT_TRUE(gamma.ReadRamp(shown));
+  ASSERT_TRUE(gamma.ReadRamp(Primary(gamma), shown));
   EXPECT_EQ(shown, before);
 }
 
@@ -91,13 +102,78 @@ TEST_F(X11DisplayGammaTest, OnWaylandItSaysOnceThatTheColoursCannotChange) {
     sim::SimDebugOutput wayland_debug;
     X11DisplayGamma gamma(wayland_debug);
     GammaRamp ramp;
-    EXPECT_TRUE(gamma.ReadRamp(ramp)) << "the X server still answers";
-    EXPECT_TRUE(gamma.SetRamp(ramp));
-    EXPECT_TRUE(gamma.SetRamp(ramp));
+    EXPECT_TRUE(gamma.ReadRamp(Primary(gamma), ramp)) << "the X server still answers";
+    EXPECT_TRUE(gamma.SetRamp(Primary(gamma), ramp));
+    EXPECT_TRUE(gamma.SetRamp(Primary(gamma), ramp));
     EXPECT_THAT(wayland_debug.lines,
                 ElementsAre(HasSubstr("the filter cannot change the colours of the screen")));
   }
   EXPECT_FALSE(IsWaylandSession());
+}
+
+// On Xorg with the dummy driver, whose outputs can be switched on and off; elsewhere these
+// skip.
+class X11DisplayGammaTwoOutputsTest : public X11DisplayGammaTest {
+ protected:
+  void SetUp() override {
+    X11DisplayGammaTest::SetUp();
+    if (IsSkipped()) return;
+    if (!Xrandr("| grep -q '^DUMMY1 '")) {
+      GTEST_SKIP() << "no second output: run under tests/with-xorg-dummy";
+    }
+  }
+  void TearDown() override { Xrandr("--output DUMMY1 --off"); }
+
+  static bool Xrandr(const std::string& arguments) {
+    return std::system(("xrandr " + arguments + " 2>/dev/null").c_str()) == 0;
+  }
+  static bool EnableSecond() {
+    Xrandr("--newmode tavimora-test 74.25 1280 1390 1430 1650 720 725 730 750 +hsync +vsync");
+    return Xrandr("--addmode DUMMY1 tavimora-test") &&
+           Xrandr("--output DUMMY1 --mode tavimora-test --right-of DUMMY0");
+  }
+};
+
+TEST_F(X11DisplayGammaTwoOutputsTest, EveryActiveCrtcKeepsARampOfItsOwnThePrimaryListedFirst) {
+  X11DisplayGamma gamma(debug);
+  const DisplayId primary = Primary(gamma);
+  ASSERT_TRUE(EnableSecond());
+  ASSERT_TRUE(Xrandr("--output DUMMY1 --primary"));
+  const std::vector<DisplayId> displays = gamma.Displays();
+  ASSERT_EQ(displays.size(), 2u);
+  EXPECT_NE(displays.front(), primary) << "DUMMY1 is the primary output now";
+
+  for (std::size_t i = 0; i < displays.size(); ++i) {
+    ASSERT_TRUE(gamma.SetRamp(displays[i], FilterRamp(IdentityRamp(), 10 + static_cast<int>(i))));
+  }
+  for (std::size_t i = 0; i < displays.size(); ++i) {
+    GammaRamp shown;
+    ASSERT_TRUE(gamma.ReadRamp(displays[i], shown));
+    EXPECT_EQ(shown, FilterRamp(IdentityRamp(), 10 + static_cast<int>(i))) << i;
+  }
+  Xrandr("--output DUMMY0 --primary");
+  ASSERT_TRUE(Xrandr("--output DUMMY1 --off"));
+  EXPECT_EQ(gamma.Displays(), std::vector<DisplayId>{primary}) << "a CRTC switched off is gone";
+  EXPECT_THAT(debug.lines, IsEmpty());
+}
+
+TEST_F(X11DisplayGammaTwoOutputsTest, AnOutputSwitchedOnIsToldThroughTheEventLoop) {
+  testing_support::PollLoop loop;
+  X11DisplayGamma gamma(debug, loop.Watcher());
+  int told = 0;
+  gamma.SetChangeHandler([&] { ++told; });
+  loop.RunOnce(std::chrono::milliseconds(100));
+  ASSERT_EQ(told, 0) << "nothing changed yet";
+  ASSERT_TRUE(EnableSecond());
+  ASSERT_TRUE(loop.RunUntil([&] { return told > 0; })) << "no change was told";
+  EXPECT_EQ(gamma.Displays().size(), 2u);
+
+  gamma.SetChangeHandler({});
+  told = 0;
+  ASSERT_TRUE(Xrandr("--output DUMMY1 --off"));
+  loop.RunOnce(std::chrono::milliseconds(200));
+  EXPECT_EQ(told, 0) << "nobody listens any more";
+  EXPECT_EQ(gamma.Displays().size(), 1u);
 }
 
 TEST(X11DisplayGammaWithoutServer, ReadsAndSetsFailQuietly) {
@@ -108,8 +184,9 @@ TEST(X11DisplayGammaWithoutServer, ReadsAndSetsFailQuietly) {
   X11DisplayGamma gamma(debug);
   EXPECT_FALSE(gamma.Connected());
   GammaRamp ramp;
-  EXPECT_FALSE(gamma.ReadRamp(ramp));
-  EXPECT_FALSE(gamma.SetRamp(IdentityRamp()));
+  EXPECT_THAT(gamma.Displays(), IsEmpty());
+  EXPECT_FALSE(gamma.ReadRamp(1, ramp));
+  EXPECT_FALSE(gamma.SetRamp(1, IdentityRamp()));
   EXPECT_THAT(debug.lines,
               ElementsAre("Could not connect to the X display ':4711': the filter cannot change "
                           "the colours of the screen."));

@@ -203,6 +203,18 @@ TEST_F(Form1Test, TheFilterSwitchRestoresTheCaptureAndFadesBackIn) {
   EXPECT_EQ(sim.gamma.ramp, FilterRamp(IdentityRamp(), 55));
 }
 
+TEST_F(Form1Test, AScreenPluggedInWhileRunningGetsTheLevelAndTheExitRestoresIt) {
+  SavePos(55);
+  Start();
+  FinishFadeIn();
+  const GammaRamp own = FilterRamp(IdentityRamp(), 3);
+  sim.gamma.Connect(2, own);
+  EXPECT_EQ(sim.gamma.screens.at(2).ramp, FilterRamp(own, 55));
+  form->vxtxtText10Click();
+  EXPECT_EQ(sim.gamma.screens.at(2).ramp, own);
+  EXPECT_EQ(sim.gamma.ramp, IdentityRamp());
+}
+
 TEST_F(Form1Test, SwitchingOffDuringTheFadeInLeavesItRunningToTheEnd) {
   SavePos(40);
   Start();

@@ -4,9 +4,11 @@
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/linux/gamma_resampling.h"
 #include "platform/linux/session_type.h"
@@ -28,56 +30,73 @@ struct GammaFree {
   void operator()(XRRCrtcGamma* gamma) const { XRRFreeGamma(gamma); }
 };
 
-RRCrtc PrimaryCrtc(Display* display) {
-  const Window root = DefaultRootWindow(display);
-  const std::unique_ptr<XRRScreenResources, ResourcesFree> resources(
-      XRRGetScreenResourcesCurrent(display, root));
-  if (!resources) return 0;
-  if (const RROutput primary = XRRGetOutputPrimary(display, root); primary != 0) {
-    const std::unique_ptr<XRROutputInfo, OutputInfoFree> output(
-        XRRGetOutputInfo(display, resources.get(), primary));
-    if (output && output->crtc != 0) return output->crtc;
-  }
-  for (int i = 0; i < resources->ncrtc; ++i) {
-    const std::unique_ptr<XRRCrtcInfo, CrtcInfoFree> crtc(
-        XRRGetCrtcInfo(display, resources.get(), resources->crtcs[i]));
-    if (crtc && crtc->mode != 0) return resources->crtcs[i];
-  }
-  return 0;
-}
-
 std::span<std::uint16_t> Curve(unsigned short* values, int size) {
   static_assert(sizeof(unsigned short) == sizeof(std::uint16_t));
   return {reinterpret_cast<std::uint16_t*>(values), static_cast<std::size_t>(size)};
 }
 
-// The primary display's CRTC and the length of its gamma curves; a CRTC of 0 when there is
-// none with a curve to set.
-std::pair<RRCrtc, int> PrimaryCrtcWithGamma(Display* display) {
-  const RRCrtc crtc = PrimaryCrtc(display);
-  if (crtc == 0) return {0, 0};
-  const int size = XRRGetCrtcGammaSize(display, crtc);
-  if (size <= 0) return {0, 0};
-  return {crtc, size};
+struct CrtcWithGamma {
+  RRCrtc crtc;
+  int size;  // the length of its gamma curves
+};
+
+// Every CRTC that shows something and has curves to set, the primary output's first.
+std::vector<CrtcWithGamma> ActiveCrtcs(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  const std::unique_ptr<XRRScreenResources, ResourcesFree> resources(
+      XRRGetScreenResourcesCurrent(display, root));
+  if (!resources) return {};
+  std::vector<RRCrtc> crtcs;
+  if (const RROutput primary = XRRGetOutputPrimary(display, root); primary != 0) {
+    const std::unique_ptr<XRROutputInfo, OutputInfoFree> output(
+        XRRGetOutputInfo(display, resources.get(), primary));
+    if (output && output->crtc != 0) crtcs.push_back(output->crtc);
+  }
+  for (int i = 0; i < resources->ncrtc; ++i) {
+    const RRCrtc crtc = resources->crtcs[i];
+    if (std::find(crtcs.begin(), crtcs.end(), crtc) != crtcs.end()) continue;
+    const std::unique_ptr<XRRCrtcInfo, CrtcInfoFree> info(
+        XRRGetCrtcInfo(display, resources.get(), crtc));
+    if (info && info->mode != 0) crtcs.push_back(crtc);
+  }
+  std::vector<CrtcWithGamma> active;
+  for (const RRCrtc crtc : crtcs) {
+    if (const int size = XRRGetCrtcGammaSize(display, crtc); size > 0) {
+      active.push_back({crtc, size});
+    }
+  }
+  return active;
+}
+
+bool IsRandrChange(const XEvent& event, int event_base) {
+  return event.type == event_base + RRScreenChangeNotify || event.type == event_base + RRNotify;
 }
 
 }  // namespace
 
+// The monitor setup changes rarely, and only this mask of RandR events tells of it.
+constexpr int kSetupChangeMask =
+    RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask;
+
 // The connection is the gamma's own and is read only inside its traps, so an upload's error
 // can wait on the socket until the next call claims it.
 struct X11DisplayGamma::Connection {
+  struct Crtc {
+    RRCrtc id;
+    std::unique_ptr<XRRCrtcGamma, GammaFree> curves;  // sized for it, reused by every upload
+  };
+
   Connection(Display* opened, int randr_event_base, DebugOutput& debug_output)
       : display(opened), event_base(randr_event_base), debug(debug_output) {
-    // The CRTC and its curve length stay as they are until the monitor setup changes, which
-    // these events tell.
-    XRRSelectInput(display, DefaultRootWindow(display),
-                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    // The CRTCs and their curve lengths stay as they are until the monitor setup changes,
+    // which these events tell.
+    XRRSelectInput(display, DefaultRootWindow(display), kSetupChangeMask);
   }
   ~Connection() { CloseX11Display(display); }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Reads what has already arrived, without asking the server: RandR notices mark the CRTC
+  // Reads what has already arrived, without asking the server: RandR notices mark the CRTCs
   // for a new look-up, and the errors of earlier requests reach the traps that live. Xlib's
   // own check of the socket costs several reads each time, so the socket is asked first; what
   // a reply brought along is drained right after that reply.
@@ -89,38 +108,53 @@ struct X11DisplayGamma::Connection {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type == event_base + RRScreenChangeNotify || event.type == event_base + RRNotify) {
-        stale = true;
-      }
+      if (IsRandrChange(event, event_base)) stale = true;
     }
   }
 
-  // Tells once that the last upload was refused, when `earlier` caught its error; forgets
-  // the upload once the server is known to have handled it.
-  void SettleLastUpload(const X11ErrorTrap& earlier) {
+  // Tells once that an upload was refused, when `earlier` caught its error; forgets the
+  // uploads once the server is known to have handled them.
+  void SettleUploads(const X11ErrorTrap& earlier) {
     if (unsettled_upload == 0) return;
     if (earlier.Failed()) {
       TellRefusal();
-    } else if (LastKnownRequestProcessed(display) >= unsettled_upload) {
+    } else if (LastKnownRequestProcessed(display) >= last_upload) {
       unsettled_upload = 0;
     }
   }
   void TellRefusal() {
     debug.Write("The X server refused the last gamma ramp; the next one is tried afresh.");
-    stale = true;  // most likely the CRTC or its curve length changed meanwhile
+    stale = true;  // most likely a CRTC or its curve length changed meanwhile
     unsettled_upload = 0;
   }
 
-  // Looks the CRTC up again when it may have changed; false when there is none to set.
-  bool ResolveCrtc() {
-    if (!stale) return crtc != 0;
-    const auto [found, size] = PrimaryCrtcWithGamma(display);
+  // Looks the CRTCs up again when they may have changed.
+  void ResolveCrtcs() {
+    if (!stale) return;
+    std::vector<Crtc> resolved;
+    for (const auto& [id, size] : ActiveCrtcs(display)) {
+      const auto known = std::find_if(crtcs.begin(), crtcs.end(),
+                                      [id = id](const Crtc& crtc) { return crtc.id == id; });
+      if (known != crtcs.end() && known->curves->size == size) {
+        resolved.push_back(std::move(*known));
+      } else if (XRRCrtcGamma* curves = XRRAllocGamma(size)) {
+        resolved.push_back({id, std::unique_ptr<XRRCrtcGamma, GammaFree>(curves)});
+      }
+    }
     DrainArrived();  // a change told meanwhile may have come along with the replies
-    crtc = found;
-    if (crtc != 0 && (!curves || curves->size != size)) curves.reset(XRRAllocGamma(size));
-    if (!curves) crtc = 0;
-    stale = crtc == 0;  // without one, look again next time
-    return crtc != 0;
+    crtcs = std::move(resolved);
+    stale = crtcs.empty();  // without one, look again next time
+  }
+
+  Crtc* Find(DisplayId id) {
+    const auto found = std::find_if(crtcs.begin(), crtcs.end(),
+                                    [id](const Crtc& crtc) { return crtc.id == id; });
+    return found != crtcs.end() ? &*found : nullptr;
+  }
+
+  void NoteUpload() {
+    last_upload = NextRequest(display);
+    if (unsettled_upload == 0) unsettled_upload = last_upload;
   }
 
   // The first request whose error has not been told yet.
@@ -132,23 +166,56 @@ struct X11DisplayGamma::Connection {
   int event_base;
   DebugOutput& debug;
   bool stale = true;
-  RRCrtc crtc = 0;
-  std::unique_ptr<XRRCrtcGamma, GammaFree> curves;  // sized for `crtc`, reused by every upload
-  unsigned long unsettled_upload = 0;  // the serial of an upload whose answer is not known yet
+  std::vector<Crtc> crtcs;
+  // The serials of the first and the last upload whose answers are not known yet.
+  unsigned long unsettled_upload = 0;
+  unsigned long last_upload = 0;
 };
 
-X11DisplayGamma::X11DisplayGamma(DebugOutput& debug) {
-  if (IsWaylandSession()) {
-    debug.Write(
-        "This is a Wayland session: the compositor ignores X11 gamma changes, so the "
-        "filter cannot change the colours of the screen.");
+// A connection of its own that only listens for changes of the monitor setup, so that the
+// event loop hears of them as they happen: the gamma's connection reads replies, and events
+// that arrive with a reply would sit in Xlib's queue where no wait of the loop sees them.
+struct X11DisplayGamma::ChangeListener {
+  ChangeListener(Display* opened, int randr_event_base) : display(opened), event_base(randr_event_base) {
+    XRRSelectInput(display, DefaultRootWindow(display), kSetupChangeMask);
+    XFlush(display);
   }
-  Display* display = XOpenDisplay(nullptr);
+  ~ChangeListener() {
+    watch.reset();
+    CloseX11Display(display);
+  }
+  ChangeListener(const ChangeListener&) = delete;
+  ChangeListener& operator=(const ChangeListener&) = delete;
+
+  // Reads every event that has come; true when one told of a change.
+  bool DrainChanges() {
+    bool changed = false;
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      changed = IsRandrChange(event, event_base) || changed;
+    }
+    return changed;
+  }
+
+  Display* display;
+  int event_base;
+  std::unique_ptr<ReadWatch> watch;
+};
+
+namespace {
+
+// A connection to $DISPLAY with RandR 1.3 and the extension's event base; nothing when there
+// is no such server. Says why on `debug` when given.
+std::pair<Display*, int> OpenRandrDisplay(const char* name, DebugOutput* debug) {
+  Display* display = XOpenDisplay(name);
   if (display == nullptr) {
-    const char* name = std::getenv("DISPLAY");
-    debug.Write(std::string("Could not connect to the X display '") + (name ? name : "") +
-                "': the filter cannot change the colours of the screen.");
-    return;
+    const char* shown = name != nullptr ? name : std::getenv("DISPLAY");
+    if (debug) {
+      debug->Write(std::string("Could not connect to the X display '") + (shown ? shown : "") +
+                   "': the filter cannot change the colours of the screen.");
+    }
+    return {nullptr, 0};
   }
   int event_base = 0;
   int error_base = 0;
@@ -156,30 +223,88 @@ X11DisplayGamma::X11DisplayGamma(DebugOutput& debug) {
   int minor = 0;
   if (!XRRQueryExtension(display, &event_base, &error_base) ||
       !XRRQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 3)) {
-    debug.Write(
-        "The X server offers no RandR 1.3: the filter cannot change the colours of "
-        "the screen.");
+    if (debug) {
+      debug->Write(
+          "The X server offers no RandR 1.3: the filter cannot change the colours of "
+          "the screen.");
+    }
     XCloseDisplay(display);
-    return;
+    return {nullptr, 0};
   }
-  connection_ = std::make_unique<Connection>(display, event_base, debug);
+  return {display, event_base};
+}
+
+}  // namespace
+
+X11DisplayGamma::X11DisplayGamma(DebugOutput& debug, WatchReadable watch)
+    : debug_(debug), watch_(std::move(watch)) {
+  if (IsWaylandSession()) {
+    debug.Write(
+        "This is a Wayland session: the compositor ignores X11 gamma changes, so the "
+        "filter cannot change the colours of the screen.");
+  }
+  if (const auto [display, event_base] = OpenRandrDisplay(nullptr, &debug); display != nullptr) {
+    connection_ = std::make_unique<Connection>(display, event_base, debug);
+  }
 }
 
 X11DisplayGamma::~X11DisplayGamma() = default;
 
-bool X11DisplayGamma::ReadRamp(GammaRamp& ramp) {
+void X11DisplayGamma::SetChangeHandler(std::function<void()> changed) {
+  changed_ = std::move(changed);
+  if (!changed_) {
+    listener_.reset();
+    return;
+  }
+  if (listener_ || !connection_ || !watch_) return;
+  const auto [display, event_base] = OpenRandrDisplay(DisplayString(connection_->display), nullptr);
+  if (display == nullptr) {
+    debug_.Write("Could not listen for changes of the monitor setup: a screen connected later "
+                 "stays unfiltered until the filter level changes.");
+    return;
+  }
+  listener_ = std::make_unique<ChangeListener>(display, event_base);
+  listener_->watch = watch_(ConnectionNumber(display), [this] {
+    if (listener_->DrainChanges()) TellChange();
+  });
+}
+
+void X11DisplayGamma::TellChange() {
+  if (connection_) connection_->stale = true;
+  if (changed_) changed_();
+}
+
+std::vector<DisplayId> X11DisplayGamma::Displays() {
+  if (!connection_) return {};
+  Connection& c = *connection_;
+  X11ErrorTrap earlier(c.display, c.Unsettled());
+  c.ReadArrivedEvents();
+  X11ErrorTrap trap(c.display, X11ErrorTrap::FromRequest{NextRequest(c.display)});
+  c.ResolveCrtcs();
+  c.SettleUploads(earlier);
+  if (trap.Failed()) {  // a CRTC went while it was looked up
+    c.stale = true;
+    return {};
+  }
+  std::vector<DisplayId> ids;
+  for (const Connection::Crtc& crtc : c.crtcs) ids.push_back(crtc.id);
+  return ids;
+}
+
+bool X11DisplayGamma::ReadRamp(DisplayId display, GammaRamp& ramp) {
   if (!connection_) return false;
   Connection& c = *connection_;
   X11ErrorTrap earlier(c.display, c.Unsettled());
   c.ReadArrivedEvents();
   X11ErrorTrap trap(c.display, X11ErrorTrap::FromRequest{NextRequest(c.display)});
-  const bool resolved = c.ResolveCrtc();
+  c.ResolveCrtcs();
+  const Connection::Crtc* crtc = c.Find(display);
   std::unique_ptr<XRRCrtcGamma, GammaFree> gamma;
-  if (resolved) gamma.reset(XRRGetCrtcGamma(c.display, c.crtc));
-  c.SettleLastUpload(earlier);  // a reply came: every earlier request has been handled
+  if (crtc != nullptr) gamma.reset(XRRGetCrtcGamma(c.display, crtc->id));
+  c.SettleUploads(earlier);  // a reply came: every earlier request has been handled
   c.DrainArrived();
-  if (!gamma || gamma->size != c.curves->size || trap.Failed()) {
-    if (resolved) c.stale = true;
+  if (!gamma || gamma->size != crtc->curves->size || trap.Failed()) {
+    if (crtc != nullptr) c.stale = true;
     return false;
   }
   const int size = gamma->size;
@@ -189,24 +314,26 @@ bool X11DisplayGamma::ReadRamp(GammaRamp& ramp) {
   return true;
 }
 
-bool X11DisplayGamma::SetRamp(const GammaRamp& ramp) {
+bool X11DisplayGamma::SetRamp(DisplayId display, const GammaRamp& ramp) {
   if (!connection_) return false;
   Connection& c = *connection_;
   X11ErrorTrap earlier(c.display, c.Unsettled());
   c.ReadArrivedEvents();
-  c.SettleLastUpload(earlier);
+  c.SettleUploads(earlier);
   X11ErrorTrap trap(c.display, X11ErrorTrap::FromRequest{NextRequest(c.display)});
-  if (!c.ResolveCrtc() || trap.Failed()) {
+  c.ResolveCrtcs();
+  Connection::Crtc* crtc = c.Find(display);
+  if (crtc == nullptr || trap.Failed()) {
     c.stale = true;
     return false;
   }
-  const int size = c.curves->size;
-  RampToCurve(ramp.red, Curve(c.curves->red, size));
-  RampToCurve(ramp.green, Curve(c.curves->green, size));
-  RampToCurve(ramp.blue, Curve(c.curves->blue, size));
-  c.unsettled_upload = NextRequest(c.display);
-  XRRSetCrtcGamma(c.display, c.crtc, c.curves.get());
-  // No reply comes for it: its error is mostly read at the next call, unless it came back
+  XRRCrtcGamma& curves = *crtc->curves;
+  RampToCurve(ramp.red, Curve(curves.red, curves.size));
+  RampToCurve(ramp.green, Curve(curves.green, curves.size));
+  RampToCurve(ramp.blue, Curve(curves.blue, curves.size));
+  c.NoteUpload();
+  XRRSetCrtcGamma(c.display, crtc->id, &curves);
+  // No reply comes for it: its error is mostly read at a later call, unless it came back
   // already while the request was written.
   XFlush(c.display);
   if (trap.Failed()) {

@@ -6,10 +6,10 @@ namespace tavimora::sim {
 
 class SimCapturedRampKeeper : public CapturedRampKeeper {
  public:
-  std::optional<GammaRamp> Load() override { return kept; }
-  void Save(const GammaRamp& captured) override { kept = captured; }
+  std::vector<KeptCapture> Load() override { return kept; }
+  void Save(const std::vector<KeptCapture>& captures) override { kept = captures; }
 
-  std::optional<GammaRamp> kept;
+  std::vector<KeptCapture> kept;
 };
 
 }  // namespace tavimora::sim

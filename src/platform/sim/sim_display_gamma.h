@@ -1,22 +1,48 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/display_gamma.h"
 
 namespace tavimora::sim {
 
-// A display whose ramp lives in memory; every upload is recorded.
-class SimDisplayGamma : public DisplayGamma {
- public:
-  bool ReadRamp(GammaRamp& ramp) override;
-  bool SetRamp(const GammaRamp& ramp) override;
-
-  GammaRamp ramp;                 // what the display shows
+// One display in memory; every upload is recorded.
+struct SimScreen {
+  GammaRamp ramp;  // what the display shows
   bool read_fails = false;
   bool set_fails = false;
   int reads = 0;
   std::vector<GammaRamp> uploads;  // every accepted SetRamp, in order
+};
+
+// Displays in memory, listed in the order of their ids. The primary one is there from the
+// start, and most tests need it alone, so its fields are at hand under their own names.
+class SimDisplayGamma : public DisplayGamma {
+ public:
+  static constexpr DisplayId kPrimary = 1;
+
+  std::vector<DisplayId> Displays() override;
+  bool ReadRamp(DisplayId display, GammaRamp& ramp) override;
+  bool SetRamp(DisplayId display, const GammaRamp& ramp) override;
+  void SetChangeHandler(std::function<void()> changed) override { changed_ = std::move(changed); }
+
+  // Adds or removes a display, as a monitor plugged in or out, and tells the change.
+  SimScreen& Connect(DisplayId display, const GammaRamp& shown);
+  void Disconnect(DisplayId display);
+  // Tells the change handler, as a mode change or a wake-up does.
+  void TellChange();
+
+  std::map<DisplayId, SimScreen> screens{{kPrimary, SimScreen{}}};
+  GammaRamp& ramp = screens[kPrimary].ramp;
+  bool& read_fails = screens[kPrimary].read_fails;
+  bool& set_fails = screens[kPrimary].set_fails;
+  int& reads = screens[kPrimary].reads;
+  std::vector<GammaRamp>& uploads = screens[kPrimary].uploads;
+
+ private:
+  std::function<void()> changed_;
 };
 
 }  // namespace tavimora::sim
