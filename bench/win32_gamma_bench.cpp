@@ -30,7 +30,8 @@ int main() {
     filter.ApplyFilterLevel(level);
   });
   GammaRamp ramp;
-  bench::Measure("ReadRamp_Gdi", [&] { display.ReadRamp(ramp); });
+  bench::Measure("ReadRamp_Gdi",
+                 [&] { display.ReadRamp(win32::GdiDisplayGamma::kPrimaryDisplay, ramp); });
   filter.RestoreGamma();
   return 0;
 }

@@ -1,3 +1,5 @@
+#include "platform/linux/x11_display_gamma.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include "linux/poll_loop.h"
 #include "linux/temp_folder.h"
 #include "platform/linux/session_type.h"
-#include "platform/linux/x11_display_gamma.h"
 #include "platform/sim/sim_captured_ramp_keeper.h"
 #include "platform/sim/sim_debug_output.h"
 
@@ -95,8 +96,8 @@ TEST_F(X11DisplayGammaTest, TheFilterDimsAndRestoresTheDisplay) {
 }
 
 TEST_F(X11DisplayGammaTest, OnWaylandItSaysOnceThatTheColoursCannotChange) {
-  for (const auto& [name, value] : {std::pair{"WAYLAND_DISPLAY", "wayland-0"},
-                                    std::pair{"XDG_SESSION_TYPE", "wayland"}}) {
+  for (const auto& [name, value] :
+       {std::pair{"WAYLAND_DISPLAY", "wayland-0"}, std::pair{"XDG_SESSION_TYPE", "wayland"}}) {
     ScopedEnv wayland(name, std::string(value));
     EXPECT_TRUE(IsWaylandSession()) << name;
     sim::SimDebugOutput wayland_debug;

@@ -105,8 +105,8 @@ TEST_F(ScreenFilterTest, ACaptureKeptByAnEarlierVersionForNoDisplayInParticularS
   display.ramp = FilterRamp(IdentityRamp(), 40);
   filter.BuildGammaTable();
   EXPECT_EQ(filter.Table()[0], IdentityRamp());
-  EXPECT_THAT(keeper.kept, ElementsAre(KeptCapture{sim::SimDisplayGamma::kPrimary,
-                                                   IdentityRamp()}));
+  EXPECT_THAT(keeper.kept,
+              ElementsAre(KeptCapture{sim::SimDisplayGamma::kPrimary, IdentityRamp()}));
 }
 
 // A second monitor with a calibration of its own beside the primary one.

@@ -107,19 +107,21 @@ std::optional<GammaRamp> XServerVidModeRamp() {
   return ramp;
 }
 
+constexpr DisplayId kScreen = GdiDisplayGamma::kPrimaryDisplay;
+
 // Runs on a display with a gamma ramp: under Wine, on Xorg with the dummy driver
 // (tests/with-xorg-dummy); Xvfb has no XF86VidMode.
 class GdiDisplayGammaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!gamma.ReadRamp(original)) {
+    if (!gamma.ReadRamp(kScreen, original)) {
       GTEST_SKIP() << "the display has no gamma ramp: under Wine, run on Xorg with the dummy "
                       "driver (tests/with-xorg-dummy)";
     }
     debug.lines.clear();
   }
   void TearDown() override {
-    if (!IsSkipped()) gamma.SetRamp(original);
+    if (!IsSkipped()) gamma.SetRamp(kScreen, original);
   }
 
   sim::SimDebugOutput debug;
@@ -130,12 +132,12 @@ class GdiDisplayGammaTest : public ::testing::Test {
 TEST_F(GdiDisplayGammaTest, EveryLevelReachesTheDisplay) {
   for (int level = 1; level <= 100; ++level) {
     const GammaRamp set = FilterRamp(IdentityRamp(), level);
-    if (!gamma.SetRamp(set)) {
+    if (!gamma.SetRamp(kScreen, set)) {
       EXPECT_FALSE(UnderWine()) << "Wine accepts every level; refused level " << level;
       continue;
     }
     GammaRamp shown;
-    ASSERT_TRUE(gamma.ReadRamp(shown));
+    ASSERT_TRUE(gamma.ReadRamp(kScreen, shown));
     ExpectShows(shown, set, "level " + std::to_string(level));
   }
   EXPECT_THAT(debug.lines, IsEmpty());
@@ -148,16 +150,16 @@ TEST_F(GdiDisplayGammaTest, TheXServerShowsTheRampWineSet) {
   }
   for (const int level : {1, 20, 100}) {
     const GammaRamp set = FilterRamp(IdentityRamp(), level);
-    ASSERT_TRUE(gamma.SetRamp(set));
+    ASSERT_TRUE(gamma.SetRamp(kScreen, set));
     const std::optional<GammaRamp> x_server = XServerVidModeRamp();
     ASSERT_TRUE(x_server) << "tavimora-gamma --vidmode gave no ramp";
     ExpectShows(*x_server, set, "X server at level " + std::to_string(level));
     GammaRamp shown;
-    ASSERT_TRUE(gamma.ReadRamp(shown));
+    ASSERT_TRUE(gamma.ReadRamp(kScreen, shown));
     EXPECT_EQ(shown, *x_server) << "GDI reads the X server's ramp, level " << level;
   }
   // The example of the comment at the top: level 20's red top of 64224 shows as 64250.
-  ASSERT_TRUE(gamma.SetRamp(FilterRamp(IdentityRamp(), 20)));
+  ASSERT_TRUE(gamma.SetRamp(kScreen, FilterRamp(IdentityRamp(), 20)));
   EXPECT_EQ(XServerVidModeRamp().value_or(GammaRamp{}).red[255], 64250);
 }
 
@@ -170,26 +172,26 @@ TEST_F(GdiDisplayGammaTest, TheFilterDimsTheDisplayAndRestoresItsOwnRampExactly)
 
   filter.ApplyFilterLevel(55);
   GammaRamp shown;
-  ASSERT_TRUE(gamma.ReadRamp(shown));
+  ASSERT_TRUE(gamma.ReadRamp(kScreen, shown));
   ExpectShows(shown, filter.Table()[56], "level 55");
   filter.RestoreGamma();
-  ASSERT_TRUE(gamma.ReadRamp(shown));
+  ASSERT_TRUE(gamma.ReadRamp(kScreen, shown));
   EXPECT_EQ(shown, original);
 }
 
 TEST_F(GdiDisplayGammaTest, ARefusedRampIsReportedOnceAndTheNextRampTriesAgain) {
   const GammaRamp flat{};  // every system refuses a ramp without any rise
   const GammaRamp level_10 = FilterRamp(original, 10);
-  EXPECT_FALSE(gamma.SetRamp(flat));
-  EXPECT_FALSE(gamma.SetRamp(flat));
+  EXPECT_FALSE(gamma.SetRamp(kScreen, flat));
+  EXPECT_FALSE(gamma.SetRamp(kScreen, flat));
   ASSERT_EQ(debug.lines.size(), 1u) << "one line for a run of refusals";
   EXPECT_THAT(debug.lines[0], ::testing::StartsWith("The display refused the gamma ramp: "));
 
-  EXPECT_TRUE(gamma.SetRamp(level_10));
+  EXPECT_TRUE(gamma.SetRamp(kScreen, level_10));
   GammaRamp shown;
-  ASSERT_TRUE(gamma.ReadRamp(shown));
+  ASSERT_TRUE(gamma.ReadRamp(kScreen, shown));
   ExpectShows(shown, level_10, "after a refusal");
-  EXPECT_FALSE(gamma.SetRamp(flat));
+  EXPECT_FALSE(gamma.SetRamp(kScreen, flat));
   EXPECT_EQ(debug.lines.size(), 2u) << "a refusal after a ramp that passed is reported again";
 }
 
@@ -199,10 +201,10 @@ TEST(GdiDisplayGammaWithoutRamp, EveryCallFailsWithOneLineAndTheFilterStaysOff) 
   sim::SimDebugOutput debug;
   GdiDisplayGamma gamma(debug);
   GammaRamp ramp;
-  if (gamma.ReadRamp(ramp)) GTEST_SKIP() << "the display has a gamma ramp";
-  EXPECT_FALSE(gamma.ReadRamp(ramp));
-  EXPECT_FALSE(gamma.SetRamp(IdentityRamp()));
-  EXPECT_FALSE(gamma.SetRamp(IdentityRamp()));
+  if (gamma.ReadRamp(kScreen, ramp)) GTEST_SKIP() << "the display has a gamma ramp";
+  EXPECT_FALSE(gamma.ReadRamp(kScreen, ramp));
+  EXPECT_FALSE(gamma.SetRamp(kScreen, IdentityRamp()));
+  EXPECT_FALSE(gamma.SetRamp(kScreen, IdentityRamp()));
   ASSERT_EQ(debug.lines.size(), 2u);
   EXPECT_EQ(debug.lines[0],
             "Could not read the display's gamma ramp: the filter cannot change the colours of "

@@ -147,8 +147,8 @@ struct X11DisplayGamma::Connection {
   }
 
   Crtc* Find(DisplayId id) {
-    const auto found = std::find_if(crtcs.begin(), crtcs.end(),
-                                    [id](const Crtc& crtc) { return crtc.id == id; });
+    const auto found =
+        std::find_if(crtcs.begin(), crtcs.end(), [id](const Crtc& crtc) { return crtc.id == id; });
     return found != crtcs.end() ? &*found : nullptr;
   }
 
@@ -176,7 +176,8 @@ struct X11DisplayGamma::Connection {
 // event loop hears of them as they happen: the gamma's connection reads replies, and events
 // that arrive with a reply would sit in Xlib's queue where no wait of the loop sees them.
 struct X11DisplayGamma::ChangeListener {
-  ChangeListener(Display* opened, int randr_event_base) : display(opened), event_base(randr_event_base) {
+  ChangeListener(Display* opened, int randr_event_base)
+      : display(opened), event_base(randr_event_base) {
     XRRSelectInput(display, DefaultRootWindow(display), kSetupChangeMask);
     XFlush(display);
   }
@@ -259,8 +260,9 @@ void X11DisplayGamma::SetChangeHandler(std::function<void()> changed) {
   if (listener_ || !connection_ || !watch_) return;
   const auto [display, event_base] = OpenRandrDisplay(DisplayString(connection_->display), nullptr);
   if (display == nullptr) {
-    debug_.Write("Could not listen for changes of the monitor setup: a screen connected later "
-                 "stays unfiltered until the filter level changes.");
+    debug_.Write(
+        "Could not listen for changes of the monitor setup: a screen connected later "
+        "stays unfiltered until the filter level changes.");
     return;
   }
   listener_ = std::make_unique<ChangeListener>(display, event_base);

@@ -8,12 +8,12 @@ LogindSleepWatch::LogindSleepWatch(std::function<void()> woke, DebugOutput& debu
     : woke_(std::move(woke)) {
   QDBusConnection bus = QDBusConnection::systemBus();
   // Only logind's own name may tell of sleep: the bus checks the sender for us.
-  if (!bus.isConnected() ||
-      !bus.connect("org.freedesktop.login1", "/org/freedesktop/login1",
-                   "org.freedesktop.login1.Manager", "PrepareForSleep", this,
-                   SLOT(PrepareForSleep(bool)))) {
-    debug.Write("No system bus to hear of sleep: after the machine wakes, the filter comes "
-                "back with the next change of level.");
+  if (!bus.isConnected() || !bus.connect("org.freedesktop.login1", "/org/freedesktop/login1",
+                                         "org.freedesktop.login1.Manager", "PrepareForSleep", this,
+                                         SLOT(PrepareForSleep(bool)))) {
+    debug.Write(
+        "No system bus to hear of sleep: after the machine wakes, the filter comes "
+        "back with the next change of level.");
   }
 }
 

@@ -25,7 +25,8 @@ class ScreenDc {
 
 }  // namespace
 
-bool GdiDisplayGamma::ReadRamp(GammaRamp& ramp) {
+bool GdiDisplayGamma::ReadRamp(DisplayId display, GammaRamp& ramp) {
+  if (display != kPrimaryDisplay) return false;
   const ScreenDc screen;
   const bool read = screen.get() != nullptr && GetDeviceGammaRamp(screen.get(), &ramp);
   ReportFailure(!read, read_failure_reported_,
@@ -34,7 +35,8 @@ bool GdiDisplayGamma::ReadRamp(GammaRamp& ramp) {
   return read;
 }
 
-bool GdiDisplayGamma::SetRamp(const GammaRamp& ramp) {
+bool GdiDisplayGamma::SetRamp(DisplayId display, const GammaRamp& ramp) {
+  if (display != kPrimaryDisplay) return false;
   const ScreenDc screen;
   // SetDeviceGammaRamp takes a non-const pointer but does not write through it.
   const bool set =

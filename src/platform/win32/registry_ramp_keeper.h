@@ -1,16 +1,18 @@
 #pragma once
 
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/captured_ramp_keeper.h"
 #include "platform/debug_output.h"
 
 namespace tavimora::win32 {
 
-// Keeps the captured ramp as the REG_BINARY value "captured ramp" (768 little-endian words,
-// red, green, blue) of a volatile key of the current user: the system drops such a key when
-// the user logs off, so the capture lives exactly as long as the logon session.
+// Keeps the captured ramps as the REG_BINARY value "captured ramp" of a volatile key of the
+// current user: for each display its id (8 bytes) and its 768 words, red, green, blue, all
+// little-endian. The system drops such a key when the user logs off, so the captures live
+// exactly as long as the logon session. A value of one ramp alone, as earlier versions kept
+// it, is read as the capture of a display unknown.
 class RegistryRampKeeper : public CapturedRampKeeper {
  public:
   static constexpr const char* kSessionKeyPath = "Software\\Tavimora\\Session";
@@ -21,8 +23,8 @@ class RegistryRampKeeper : public CapturedRampKeeper {
   RegistryRampKeeper(std::string key_path, DebugOutput& debug)
       : key_path_(std::move(key_path)), debug_(debug) {}
 
-  std::optional<GammaRamp> Load() override;
-  void Save(const GammaRamp& captured) override;
+  std::vector<KeptCapture> Load() override;
+  void Save(const std::vector<KeptCapture>& captures) override;
 
  private:
   std::string key_path_;
