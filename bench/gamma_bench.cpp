@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "filter/gamma_table.h"
@@ -204,6 +206,111 @@ void BM_ApplyFilterLevelVsRawUpload_X11(benchmark::State& state) {
   filter->RestoreGamma();
 }
 BENCHMARK(BM_ApplyFilterLevelVsRawUpload_X11)->Unit(benchmark::kMillisecond);
+
+// The X display's first `count` CRTCs alone, so that filters over one, two and four CRTCs can
+// run in turns on one server in one state.
+class FirstDisplays : public DisplayGamma {
+ public:
+  FirstDisplays(DisplayGamma& all, std::size_t count) : all_(all), count_(count) {}
+  std::vector<DisplayId> Displays() override {
+    std::vector<DisplayId> displays = all_.Displays();
+    displays.resize(std::min(displays.size(), count_));
+    return displays;
+  }
+  bool ReadRamp(DisplayId display, GammaRamp& ramp) override {
+    return all_.ReadRamp(display, ramp);
+  }
+  bool SetRamp(DisplayId display, const GammaRamp& ramp) override {
+    return all_.SetRamp(display, ramp);
+  }
+  void SetChangeHandler(std::function<void()>) override {}
+
+ private:
+  DisplayGamma& all_;
+  std::size_t count_;
+};
+
+// Switches on three more outputs of Xorg's dummy driver beside the first, small enough to fit
+// the screen the server starts with, and off again at the end.
+class ThreeMoreOutputs {
+ public:
+  ThreeMoreOutputs() {
+    Xrandr("--newmode tavimora-bench 23.75 640 664 720 800 480 483 487 500 -hsync +vsync");
+    const char* left_of_it = "DUMMY0";
+    for (const char* output : kOutputs) {
+      ok_ = ok_ && Xrandr(std::string("--addmode ") + output + " tavimora-bench") &&
+            Xrandr(std::string("--output ") + output + " --mode tavimora-bench --right-of " +
+                   left_of_it);
+      left_of_it = output;
+    }
+  }
+  ~ThreeMoreOutputs() {
+    for (const char* output : kOutputs) Xrandr(std::string("--output ") + output + " --off");
+  }
+  ThreeMoreOutputs(const ThreeMoreOutputs&) = delete;
+  ThreeMoreOutputs& operator=(const ThreeMoreOutputs&) = delete;
+
+  bool Ready() const { return ok_; }
+
+ private:
+  static constexpr const char* kOutputs[] = {"DUMMY1", "DUMMY2", "DUMMY3"};
+  static bool Xrandr(const std::string& arguments) {
+    return std::system(("xrandr " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+  }
+  bool ok_ = true;
+};
+
+// One change of level with one, two and four CRTCs, and the raw upload to one CRTC, in turns
+// of 100 levels each, so that all see the same load of a shared machine and server. The
+// counters are the median wall time of one level change, and its ratio to the raw upload.
+void BM_ApplyFilterLevelByCrtcs_X11(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no DISPLAY: run under tests/with-xorg-dummy");
+    return;
+  }
+  const ThreeMoreOutputs outputs;
+  sim::SimDebugOutput debug;
+  linux_platform::X11DisplayGamma display(debug);
+  RawUpload raw;
+  if (!outputs.Ready() || display.Displays().size() < 4 || !raw.Ready()) {
+    state.SkipWithError("four CRTCs with gamma curves are needed: run under tests/with-xorg-dummy");
+    return;
+  }
+  constexpr std::size_t kCounts[] = {1, 2, 4};
+  std::vector<std::unique_ptr<FirstDisplays>> displays;
+  std::vector<std::unique_ptr<ScreenFilter>> filters;
+  sim::SimCapturedRampKeeper keeper;
+  for (const std::size_t count : kCounts) {
+    displays.push_back(std::make_unique<FirstDisplays>(display, count));
+    filters.push_back(std::make_unique<ScreenFilter>(*displays.back(), keeper, debug));
+    filters.back()->BuildGammaTable();
+  }
+  std::vector<std::vector<double>> level_us(std::size(kCounts));
+  std::vector<double> raw_us;
+  const auto per_upload_us = [](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() / 100;
+  };
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+      const auto start = Clock::now();
+      for (int level = 1; level <= 100; ++level) filters[i]->ApplyFilterLevel(level);
+      level_us[i].push_back(per_upload_us(Clock::now() - start));
+    }
+    const auto start = Clock::now();
+    for (int i = 0; i < 100; ++i) raw.Upload();
+    raw_us.push_back(per_upload_us(Clock::now() - start));
+  }
+  const double raw_median = Median(raw_us);
+  state.counters["raw_us"] = raw_median;
+  for (std::size_t i = 0; i < filters.size(); ++i) {
+    const std::string crtcs = std::to_string(kCounts[i]) + "_crtcs";
+    state.counters[crtcs + "_us"] = Median(level_us[i]);
+    state.counters[crtcs + "_x_raw"] = Median(level_us[i]) / raw_median;
+  }
+  filters.back()->RestoreGamma();
+}
+BENCHMARK(BM_ApplyFilterLevelByCrtcs_X11)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavimora
