@@ -52,7 +52,7 @@ struct X11PrimaryScreen::Connection {
     X11ErrorTrap trap(display);
     const std::unique_ptr<XRRScreenResources, ResourcesFree> resources(
         XRRGetScreenResourcesCurrent(display, root));
-    if (!resources) return {};
+    if (!resources) return WholeRoot();
     if (const RROutput primary = XRRGetOutputPrimary(display, root); primary != 0) {
       if (const auto rect = OutputBounds(display, resources.get(), primary)) return *rect;
     }
@@ -61,7 +61,14 @@ struct X11PrimaryScreen::Connection {
         return *rect;
       }
     }
+    // A server that names no output at all (some virtual ones): its one screen is the root.
+    if (resources->noutput == 0) return WholeRoot();
     return {};
+  }
+
+  Rect WholeRoot() const {
+    const int screen = DefaultScreen(display);
+    return {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
   }
 
   // Handles the events that have come, reading the socket as `mode` says (an XEventsQueued

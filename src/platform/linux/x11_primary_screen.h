@@ -21,7 +21,8 @@ class X11PrimaryScreen {
   X11PrimaryScreen& operator=(const X11PrimaryScreen&) = delete;
 
   // The primary output's rectangle on the desktop; where no output is primary or the primary
-  // one is off, the first output that is on, as X desktops take it. Empty when all are off.
+  // one is off, the first output that is on, as X desktops take it. Empty when all are off;
+  // the whole root where the server names no output.
   Rect Bounds() const;
 
  private:
