@@ -13,22 +13,10 @@
 #include "platform/linux/gamma_resampling.h"
 #include "platform/linux/session_type.h"
 #include "platform/linux/x11_error_trap.h"
+#include "platform/linux/xrandr_handles.h"
 
 namespace tavimora::linux_platform {
 namespace {
-
-struct ResourcesFree {
-  void operator()(XRRScreenResources* resources) const { XRRFreeScreenResources(resources); }
-};
-struct OutputInfoFree {
-  void operator()(XRROutputInfo* info) const { XRRFreeOutputInfo(info); }
-};
-struct CrtcInfoFree {
-  void operator()(XRRCrtcInfo* info) const { XRRFreeCrtcInfo(info); }
-};
-struct GammaFree {
-  void operator()(XRRCrtcGamma* gamma) const { XRRFreeGamma(gamma); }
-};
 
 std::span<std::uint16_t> Curve(unsigned short* values, int size) {
   static_assert(sizeof(unsigned short) == sizeof(std::uint16_t));

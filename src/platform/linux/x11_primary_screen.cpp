@@ -6,20 +6,11 @@
 #include <optional>
 
 #include "platform/linux/x11_error_trap.h"
+#include "platform/linux/xrandr_handles.h"
 
 namespace tavimora::linux_platform {
 
 namespace {
-
-struct ResourcesFree {
-  void operator()(XRRScreenResources* resources) const { XRRFreeScreenResources(resources); }
-};
-struct OutputInfoFree {
-  void operator()(XRROutputInfo* info) const { XRRFreeOutputInfo(info); }
-};
-struct CrtcInfoFree {
-  void operator()(XRRCrtcInfo* info) const { XRRFreeCrtcInfo(info); }
-};
 
 // The rectangle of `output` when it is on, else nullopt.
 std::optional<Rect> OutputBounds(Display* display, XRRScreenResources* resources, RROutput output) {
