@@ -16,13 +16,7 @@ program=$(realpath "${1:-$root/build/src/tavimora}")
 minimal_window="$(dirname "$(dirname "$program")")/bench/minimal_qt_window"
 source "$root/bench/process_figures.sh"
 work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-background='#5a7fa8'  # the panel is found against it below
-xsetroot -solid "$background"
-openbox >/dev/null 2>&1 & pids+=($!)
+bench_desktop 'rm -rf "$work"'
 sleep 1
 
 private_dirty() { awk '/^Private_Dirty/ {print $2}' "/proc/$1/smaps_rollup"; }
@@ -42,7 +36,7 @@ kill "$anchor"
 "$program" 2>/dev/null
 sleep 1
 read -r bar_w bar_h bar_x bar_y < <(import -window root png:- | convert - -fuzz 1% -fill black \
-  -opaque "$background" -trim -format '%w %h %X %Y\n' info:)
+  -opaque "$bench_background" -trim -format '%w %h %X %Y\n' info:)
 dial_x=$((bar_x + bar_w - 85)) dial_y=$((bar_y + bar_h / 2))
 xdotool mousemove "$dial_x" "$dial_y" mousedown 1
 sleep 0.5

@@ -31,3 +31,19 @@ measure_rest() {
   done
   echo "$line"
 }
+
+# The desktop every program benchmark runs on: the program's settings and runtime folders of
+# this run's own under $work, a plain background in $bench_background (the programs' pixels
+# are told apart from it) and a window manager. Processes added to the array `pids` end with
+# the script; then the shell command $1 runs (the clean-up of $work).
+bench_background='#5a7fa8'
+bench_desktop() {
+  export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+  mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+  pids=()
+  # shellcheck disable=SC2064  # the clean-up command is fixed now, the pids at the exit
+  trap "for p in \"\${pids[@]}\"; do kill \"\$p\" 2>/dev/null || true; done; $1" EXIT
+  xsetroot -solid "$bench_background"
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+}

@@ -23,12 +23,7 @@ minimal_window="$build/bench/minimal_qt_window"
 runs=${RUNS:-9}
 source "$root/bench/process_figures.sh"
 work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-xsetroot -solid '#5a7fa8'
-openbox >/dev/null 2>&1 & pids+=($!)
+bench_desktop 'rm -rf "$work"'
 sleep 1
 
 # A point inside the visible half of the ball at rest.

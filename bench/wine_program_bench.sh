@@ -23,13 +23,7 @@ input_to_ramp="$linux_build/bench/tools/input_to_ramp"
 runs=${RUNS:-9}
 source "$root/bench/process_figures.sh"
 source "$root/tests/wine-prefix.sh"
-
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; finish' EXIT
-xsetroot -solid '#5a7fa8'
-openbox >/dev/null 2>&1 & pids+=($!)
+bench_desktop finish
 # The Wine server of this prefix, kept running between the starts as a desktop session keeps
 # it, so that the start-up figure is the program's and not the server's.
 wineserver -k 2>/dev/null || true
