@@ -9,47 +9,26 @@
 
 #include "platform/qt/font_resolution.h"
 #include "platform/qt/glow.h"
+#include "scene/style_book.h"
 
 namespace tavimora::qt {
 
+namespace style = scene::style;
+
 namespace {
-
-// Text sizes are the em height in the scene's pixels. Read as points, the boxes that were
-// laid out around them could not hold them: "白天" at 19 in its 50-pixel box and the notice
-// at 11 in its 207-pixel box would each break onto a second line.
-constexpr double kPixelsPerFontSize = 1.0;
-
-// "thumbbarstyle": the disc picture in a 44 x 31 box centred on the thumb.
-constexpr QSizeF kThumbBox(44, 31);
-constexpr QRectF kThumbPicture(0, -4, 43, 40);
-const QColor kThumbGlowColor(0x00, 0x93, 0xBC);
-constexpr double kThumbGlowSoftness = 0.9;
-constexpr double kThumbGlowOpacity = 0.9;
-constexpr double kGlowRadiusPerSoftness = 14;  // pixels of blur at softness 1
-
-// "ProgressBar1Style1".
-constexpr double kTrackRadius = 2;
-const QColor kTrackOutline(0xC7, 0xC7, 0xC7);
-const QColor kIndicatorFill(0x75, 0xB1, 0xE5);
-const QColor kHighlightFill(0x7A, 0xAA, 0xFB);
-constexpr double kHighlightRadius = 9;
-constexpr double kHighlightWidth = 50;
-constexpr double kHighlightFrom = -50;
-constexpr double kHighlightTo = 800;
 
 QColor FromArgb(scene::Argb argb) {
   return QColor::fromRgba(static_cast<QRgb>(argb));
 }
 
+QRectF ThumbPicture() {
+  const style::RectF& box = style::kThumbPicture;
+  return QRectF(box.x, box.y, box.width, box.height);
+}
+
 QSize DevicePixels(QSizeF logical, double device_pixel_ratio) {
   return QSize(static_cast<int>(std::lround(logical.width() * device_pixel_ratio)),
                static_cast<int>(std::lround(logical.height() * device_pixel_ratio)));
-}
-
-double BarFraction(const scene::ProgressBar& bar) {
-  const double range = double(bar.Maximum()) - bar.Minimum();
-  if (range <= 0) return 0;
-  return std::clamp((double(bar.Value()) - bar.Minimum()) / range, 0.0, 1.0);
 }
 
 void CollectBars(const scene::Element& element, std::vector<QRectF>& boxes) {
@@ -168,7 +147,7 @@ void SceneRenderer::PaintImage(QPainter& painter, const scene::Image& image) {
 void SceneRenderer::PaintText(QPainter& painter, const scene::Text& text) {
   QFont font(ResolveFontFamily(text.font_family));
   font.setPixelSize(
-      std::max(1, static_cast<int>(std::lround(text.font_size * kPixelsPerFontSize))));
+      std::max(1, static_cast<int>(std::lround(text.font_size * style::kPixelsPerFontSize))));
   painter.setFont(font);
   painter.setPen(FromArgb(text.color));
   const int horizontal = text.align == scene::TextAlign::Left ? Qt::AlignLeft : Qt::AlignHCenter;
@@ -181,19 +160,21 @@ void SceneRenderer::PaintText(QPainter& painter, const scene::Text& text) {
 void SceneRenderer::PaintTrackBar(QPainter& painter, const scene::TrackBar& bar) {
   // The track itself is invisible: the progress bar under the dial shows it.
   const QPointF thumb_centre(bar.ThumbOffset() + bar.ThumbWidth() / 2, bar.Height() / 2);
-  const QPointF box_origin = thumb_centre - QPointF(kThumbBox.width() / 2, kThumbBox.height() / 2);
-  const QString asset = QString::fromLatin1(kThumbAsset);
+  const QPointF box_origin =
+      thumb_centre - QPointF(style::kThumbBoxWidth / 2, style::kThumbBoxHeight / 2);
+  const QString asset = QString::fromLatin1(style::kThumbAsset);
   const QRectF picture_box =
-      FitPicture(pictures_.NaturalSize(asset), kThumbPicture.translated(box_origin));
+      FitPicture(pictures_.NaturalSize(asset), ThumbPicture().translated(box_origin));
   if (bar.ThumbHovered()) {
     const QSize pixels = DevicePixels(picture_box.size(), device_pixel_ratio_);
     const quint64 key = (quint64(pixels.width()) << 32) | quint64(pixels.height());
     auto glow = thumb_glows_.constFind(key);
     if (glow == thumb_glows_.constEnd()) {
-      const int radius = static_cast<int>(
-          std::lround(kThumbGlowSoftness * kGlowRadiusPerSoftness * device_pixel_ratio_));
+      const int radius = static_cast<int>(std::lround(
+          style::kThumbGlowSoftness * style::kGlowRadiusPerSoftness * device_pixel_ratio_));
       glow = thumb_glows_.insert(
-          key, MakeGlow(pictures_.Get(asset, pixels), kThumbGlowColor, radius, kThumbGlowOpacity));
+          key, MakeGlow(pictures_.Get(asset, pixels), FromArgb(style::kThumbGlowColor), radius,
+                        style::kThumbGlowOpacity));
     }
     if (!glow->isNull()) {
       const double margin = (glow->width() - pixels.width()) / 2.0 / device_pixel_ratio_;
@@ -207,30 +188,30 @@ void SceneRenderer::PaintTrackBar(QPainter& painter, const scene::TrackBar& bar)
 void SceneRenderer::PaintProgressBar(QPainter& painter, const scene::ProgressBar& bar) {
   const QRectF track(0, 0, bar.Width(), bar.Height());
   QLinearGradient gradient(track.topLeft(), track.bottomLeft());
-  gradient.setColorAt(0, QColor(0xC1, 0xC1, 0xC1));
-  gradient.setColorAt(0.248, QColor(0xDE, 0xDE, 0xDE));
-  gradient.setColorAt(0.836, QColor(0xBE, 0xB7, 0xB7));
-  gradient.setColorAt(1, QColor(0xDA, 0xDA, 0xDA));
-  painter.setPen(QPen(kTrackOutline, 1));
+  for (const style::GradientStop& stop : style::kTrackGradient) {
+    gradient.setColorAt(stop.at, FromArgb(stop.color));
+  }
+  painter.setPen(QPen(FromArgb(style::kTrackOutline), 1));
   painter.setBrush(gradient);
-  painter.drawRoundedRect(track.adjusted(0.5, 0.5, -0.5, -0.5), kTrackRadius, kTrackRadius);
+  painter.drawRoundedRect(track.adjusted(0.5, 0.5, -0.5, -0.5), style::kTrackRadius,
+                          style::kTrackRadius);
 
   const QRectF inner = track.adjusted(1, 1, -1, -1);
-  const QRectF indicator(inner.topLeft(), QSizeF(inner.width() * BarFraction(bar), inner.height()));
+  const QRectF indicator(inner.topLeft(),
+                         QSizeF(inner.width() * style::BarFraction(bar), inner.height()));
   if (indicator.isEmpty()) return;
   painter.setPen(Qt::NoPen);
-  painter.setBrush(kIndicatorFill);
+  painter.setBrush(FromArgb(style::kIndicatorFill));
   painter.drawRect(indicator);
 
-  const double phase = double(highlight_ms_ % kHighlightPeriodMs) / kHighlightPeriodMs;
-  const double x = kHighlightFrom + (kHighlightTo - kHighlightFrom) * phase;
-  const QRectF highlight(indicator.left() + x, indicator.top(), kHighlightWidth,
+  const double x = style::HighlightOffset(highlight_ms_);
+  const QRectF highlight(indicator.left() + x, indicator.top(), style::kHighlightWidth,
                          indicator.height());
   if (!highlight.intersects(indicator)) return;
   painter.save();
   painter.setClipRect(indicator, Qt::IntersectClip);
-  painter.setBrush(kHighlightFill);
-  painter.drawRoundedRect(highlight, kHighlightRadius, kHighlightRadius);
+  painter.setBrush(FromArgb(style::kHighlightFill));
+  painter.drawRoundedRect(highlight, style::kHighlightRadius, style::kHighlightRadius);
   painter.restore();
 }
 

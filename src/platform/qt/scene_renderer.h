@@ -13,10 +13,6 @@ class QPainter;
 
 namespace tavimora::qt {
 
-// The dial's thumb and the bar's moving highlight, as the window's style book draws them.
-inline constexpr char kThumbAsset[] = "thumb";
-inline constexpr int kHighlightPeriodMs = 4000;
-
 // Draws a scene with QPainter: only shown elements, siblings in order, children over their
 // parent. Keeps the rendered artwork between repaints.
 class SceneRenderer {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/qt/alpha_region.h"
+#include "scene/style_book.h"
 
 namespace tavimora::qt {
 
@@ -193,12 +194,12 @@ void SceneWidget::AnimationTick() {
   }
   // The highlight crosses the bar in about a quarter of its period; for the rest it is out
   // of sight, and the next frame that matters is the start of the next sweep.
-  const qint64 phase_ms = animation_clock_.elapsed() % kHighlightPeriodMs;
-  const double x = -50 + 850.0 * phase_ms / kHighlightPeriodMs;
-  if (x < widest) {
+  const qint64 elapsed_ms = animation_clock_.elapsed();
+  if (scene::style::HighlightOffset(elapsed_ms) < widest) {
     animation_.start(kAnimationFrameMs);
   } else {
-    animation_.start(static_cast<int>(kHighlightPeriodMs - phase_ms));
+    animation_.start(static_cast<int>(scene::style::kHighlightPeriodMs -
+                                      elapsed_ms % scene::style::kHighlightPeriodMs));
   }
 }
 
