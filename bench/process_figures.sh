@@ -5,13 +5,24 @@ median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 
 # CPU time (user and system) of process $1 so far, in clock ticks.
 process_cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# Context switches of all the threads of process $1 so far: each one is a wake-up.
+# Context switches of all the threads of process $1 so far: each one ends a wait, for a timer,
+# an event or another process's answer.
 process_switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ {s += $2} END {print s}'; }
+# idle_waits_ended PID SECONDS: how often per second the process's threads come back from a
+# wait of 10 ms or more, traced with strace: the wake-ups from rest themselves. Context
+# switches count more: every call that waits for another process's answer is one, and under
+# Wine each Win32 call that goes to the wineserver is such a call.
+idle_waits_ended() {
+  local waits=read,recvmsg,poll,ppoll,select,pselect6,epoll_wait,epoll_pwait,futex
+  timeout -s INT "$2" strace -f -q -T -p "$1" -e trace="$waits,nanosleep,clock_nanosleep" 2>&1 |
+    awk -v seconds="$2" '/<[0-9.]+>$/ { t = substr($NF, 2) + 0; if (t >= 0.010) n++ }
+      END { printf "%.1f\n", n / seconds }'
+}
 # The process's anonymous resident memory: its own heap and stacks, not the shared libraries.
 process_anon_memory() { awk '/RssAnon/ {print $2, $3}' "/proc/$1/status"; }
 
-# measure_rest LABEL SECONDS PID...: prints the CPU time and the wake-ups per second of each
-# process over SECONDS, the first by itself and the others after it as "+ NAME".
+# measure_rest LABEL SECONDS PID...: prints the CPU time and the context switches per second
+# of each process over SECONDS, the first by itself and the others after it as "+ NAME".
 measure_rest() {
   local label=$1 seconds=$2 ticks pid
   shift 2
@@ -26,7 +37,7 @@ measure_rest() {
     ((i > 0)) && line+=" + $(cat "/proc/$pid/comm"):"
     line+=" CPU $(echo "$cpu * 1000 / $ticks" | bc) ms"
     line+=" ($(echo "scale=3; $cpu * 100 / $ticks / $seconds" | bc) %),"
-    line+=" wake-ups $(echo "scale=1; $sw / $seconds" | bc) per second"
+    line+=" context switches $(echo "scale=1; $sw / $seconds" | bc) per second"
     i=$((i + 1))
   done
   echo "$line"

@@ -2,8 +2,9 @@
 # The Windows program under Wine beside the Linux program, on the same Xorg server with the
 # dummy video driver (1920 x 1080, openbox), each measured the same way, one after the other:
 #   - exec to the ball's pixels on the screen (bench/exec_to_pixels), median of RUNS starts;
-#   - at rest for 10 s after the fade-in: CPU time and wake-ups of all the process's threads,
-#     under Wine also those of the wineserver, which the program's calls go through;
+#   - at rest for 10 s after the fade-in: CPU time and context switches of all the process's
+#     threads, under Wine also those of the wineserver, which the program's calls go through;
+#     then the wake-ups from rest themselves (waits that ended, traced);
 #   - memory at rest: the process's anonymous resident memory (RssAnon), its heap and stacks,
 #     which is what Windows counts as its private bytes;
 #   - one dial change with the full panel open: from the pointer's movement (XTest) to the new
@@ -24,6 +25,7 @@ runs=${RUNS:-9}
 source "$root/bench/process_figures.sh"
 source "$root/tests/wine-prefix.sh"
 bench_desktop finish
+keep_foreground_in_wine
 # The Wine server of this prefix, kept running between the starts as a desktop session keeps
 # it, so that the start-up figure is the program's and not the server's.
 wineserver -k 2>/dev/null || true
@@ -71,6 +73,7 @@ bench_program() {
   wait_drawn $ball_x $ball_y
   sleep 5  # the fade-in has ended, on a loaded machine too
   measure_rest "at rest" 10 "$pid" "${others[@]}"
+  echo "at rest: waits of 10 ms or more ended $(idle_waits_ended "$pid" 10) times a second"
   echo "memory at rest: RssAnon $(process_anon_memory "$pid")"
 
   xdotool mousemove $ball_x $ball_y  # the hover slides the mini panel out

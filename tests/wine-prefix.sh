@@ -21,3 +21,12 @@ wineboot -i >"$work/wineboot.log" 2>&1 || {
 }
 # A crashing program ends with its status instead of waiting behind a dialog.
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+
+# keep_foreground_in_wine: for the scripts that click the program's windows on a desktop with a
+# window manager. Wine hands a window that has once been activated over to the window manager,
+# whose focus then takes the foreground away from it at once, and the full panel, which closes
+# when the program is not in front, would close as soon as it opened. Unmanaged, Wine keeps the
+# foreground itself, as Windows does.
+keep_foreground_in_wine() {
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+}
