@@ -7,6 +7,7 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -16,6 +17,33 @@ inline double Median(std::vector<double> values) {
   std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
   return values[values.size() / 2];
 }
+
+// Wall times of several series taken in turns inside one benchmark loop, so that every series
+// sees the same load of a shared machine and server; their medians are compared.
+class TurnTimes {
+ public:
+  explicit TurnTimes(std::size_t series) : times_(series) {}
+
+  // Runs `work` and keeps its time in the series `index`.
+  template <typename Work>
+  void Time(std::size_t index, Work&& work) {
+    TimeEach(index, 1, work);
+  }
+  // Runs `work`, which makes `calls` calls of what is measured, and keeps the time of one call
+  // in the series `index`.
+  template <typename Work>
+  void TimeEach(std::size_t index, int calls, Work&& work) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    work();
+    const std::chrono::duration<double, std::micro> taken = Clock::now() - start;
+    times_[index].push_back(taken.count() / calls);
+  }
+  double MedianMicroseconds(std::size_t index) const { return Median(times_[index]); }
+
+ private:
+  std::vector<std::vector<double>> times_;
+};
 
 // The fewest calls that put a ramp on the screen, with the CRTC and two ramps
 // (the display's own and a dimmed one, so that every upload changes the screen) at hand.

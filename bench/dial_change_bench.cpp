@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
-#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -78,7 +77,6 @@ double ProcessCpuMicroseconds() {
 }
 
 void BM_DialChangeToRampAndRepaintVsRawUpload_X11(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   FrontEnd front;
   RawUpload raw;
   QWidget* form1 = TopLevel(kForm1Caption);
@@ -105,10 +103,8 @@ void BM_DialChangeToRampAndRepaintVsRawUpload_X11(benchmark::State& state) {
   send(QEvent::MouseButtonPress, left, Qt::LeftButton, Qt::LeftButton);
   Settle();
 
-  std::vector<double> change_us, raw_us, cpu_us;
-  const auto micro = [](Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-  };
+  TurnTimes times(2);
+  std::vector<double> cpu_us;
   // A drag sweeps the dial three pixels at a time, back and forth, as a hand does.
   float x = left;
   float step = 3;
@@ -117,19 +113,19 @@ void BM_DialChangeToRampAndRepaintVsRawUpload_X11(benchmark::State& state) {
     if (x + step > right || x + step < left) step = -step;
     x += step;
     const double cpu_start = ProcessCpuMicroseconds();
-    const auto start = Clock::now();
-    send(QEvent::MouseMove, x, Qt::NoButton, Qt::LeftButton);
-    Settle();
-    const auto middle = Clock::now();
+    times.Time(0, [&] {
+      send(QEvent::MouseMove, x, Qt::NoButton, Qt::LeftButton);
+      Settle();
+    });
     cpu_us.push_back(ProcessCpuMicroseconds() - cpu_start);
-    for (int i = 0; i < 10; ++i) raw.Upload();
-    change_us.push_back(micro(middle - start));
-    raw_us.push_back(micro(Clock::now() - middle) / 10);
+    times.TimeEach(1, 10, [&] {
+      for (int i = 0; i < 10; ++i) raw.Upload();
+    });
   }
   send(QEvent::MouseButtonRelease, x, Qt::LeftButton, Qt::NoButton);
   Settle();
-  const double change = Median(change_us);
-  const double anchor = Median(raw_us);
+  const double change = times.MedianMicroseconds(0);
+  const double anchor = times.MedianMicroseconds(1);
   state.counters["change_us"] = change;
   state.counters["program_cpu_us"] = Median(cpu_us);
   state.counters["raw_us"] = anchor;

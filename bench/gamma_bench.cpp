@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -72,29 +71,25 @@ BENCHMARK(BM_PlainLongDoubleLevelRamps)->Unit(benchmark::kMillisecond);
 // The table build and its anchor in turns, so that both see the same load of a shared
 // machine; x_long_double is the ratio of their medians.
 void BM_FillLevelRampsVsLongDouble(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   auto table = std::make_unique<GammaTable>();
   auto anchor = std::make_unique<GammaTable>();
   (*table)[0] = (*anchor)[0] = IdentityRamp();
-  std::vector<double> table_ms, anchor_ms;
-  const auto milliseconds = [](Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-  };
+  TurnTimes times(2);
   for (auto _ : state) {
-    const auto start = Clock::now();
-    FillLevelRamps(*table);
-    benchmark::ClobberMemory();
-    const auto middle = Clock::now();
-    PlainLongDoubleLevelRamps(*anchor);
-    benchmark::ClobberMemory();
-    table_ms.push_back(milliseconds(middle - start));
-    anchor_ms.push_back(milliseconds(Clock::now() - middle));
+    times.Time(0, [&] {
+      FillLevelRamps(*table);
+      benchmark::ClobberMemory();
+    });
+    times.Time(1, [&] {
+      PlainLongDoubleLevelRamps(*anchor);
+      benchmark::ClobberMemory();
+    });
   }
-  const double table_median = Median(table_ms);
-  const double anchor_median = Median(anchor_ms);
-  state.counters["table_ms"] = table_median;
-  state.counters["long_double_ms"] = anchor_median;
-  state.counters["x_long_double"] = table_median / anchor_median;
+  const double table_ms = times.MedianMicroseconds(0) / 1000;
+  const double anchor_ms = times.MedianMicroseconds(1) / 1000;
+  state.counters["table_ms"] = table_ms;
+  state.counters["long_double_ms"] = anchor_ms;
+  state.counters["x_long_double"] = table_ms / anchor_ms;
   if (*table != *anchor) state.SkipWithError("the table differs from the long double one");
 }
 BENCHMARK(BM_FillLevelRampsVsLongDouble)->Unit(benchmark::kMillisecond);
@@ -170,7 +165,6 @@ BENCHMARK(BM_ApplyFilterLevel_X11)->Unit(benchmark::kMicrosecond);
 // The filter's uploads and the raw ones in turns, 100 of each per iteration, so that both see
 // the same load of a shared machine and server; x_raw is the ratio of their median wall times.
 void BM_ApplyFilterLevelVsRawUpload_X11(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no DISPLAY: run under tests/with-xvfb");
     return;
@@ -186,23 +180,20 @@ void BM_ApplyFilterLevelVsRawUpload_X11(benchmark::State& state) {
   auto filter = std::make_unique<ScreenFilter>(display, keeper, debug);
   filter->BuildGammaTable();
   filter->ApplyFilterLevel(100);
-  std::vector<double> upload_us, raw_us;
-  const auto per_upload_us = [](Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count() / 100;
-  };
+  TurnTimes times(2);
   for (auto _ : state) {
-    const auto start = Clock::now();
-    for (int level = 1; level <= 100; ++level) filter->ApplyFilterLevel(level);
-    const auto middle = Clock::now();
-    for (int i = 0; i < 100; ++i) raw.Upload();
-    upload_us.push_back(per_upload_us(middle - start));
-    raw_us.push_back(per_upload_us(Clock::now() - middle));
+    times.TimeEach(0, 100, [&] {
+      for (int level = 1; level <= 100; ++level) filter->ApplyFilterLevel(level);
+    });
+    times.TimeEach(1, 100, [&] {
+      for (int i = 0; i < 100; ++i) raw.Upload();
+    });
   }
-  const double upload_median = Median(upload_us);
-  const double raw_median = Median(raw_us);
-  state.counters["upload_us"] = upload_median;
-  state.counters["raw_us"] = raw_median;
-  state.counters["x_raw"] = upload_median / raw_median;
+  const double upload_us = times.MedianMicroseconds(0);
+  const double raw_us = times.MedianMicroseconds(1);
+  state.counters["upload_us"] = upload_us;
+  state.counters["raw_us"] = raw_us;
+  state.counters["x_raw"] = upload_us / raw_us;
   filter->RestoreGamma();
 }
 BENCHMARK(BM_ApplyFilterLevelVsRawUpload_X11)->Unit(benchmark::kMillisecond);
@@ -264,7 +255,6 @@ class ThreeMoreOutputs {
 // of 100 levels each, so that all see the same load of a shared machine and server. The
 // counters are the median wall time of one level change, and its ratio to the raw upload.
 void BM_ApplyFilterLevelByCrtcs_X11(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no DISPLAY: run under tests/with-xorg-dummy");
     return;
@@ -286,27 +276,25 @@ void BM_ApplyFilterLevelByCrtcs_X11(benchmark::State& state) {
     filters.push_back(std::make_unique<ScreenFilter>(*displays.back(), keeper, debug));
     filters.back()->BuildGammaTable();
   }
-  std::vector<std::vector<double>> level_us(std::size(kCounts));
-  std::vector<double> raw_us;
-  const auto per_upload_us = [](Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count() / 100;
-  };
+  // The filters' series first, the raw upload's last.
+  TurnTimes times(filters.size() + 1);
+  const std::size_t raw_series = filters.size();
   for (auto _ : state) {
     for (std::size_t i = 0; i < filters.size(); ++i) {
-      const auto start = Clock::now();
-      for (int level = 1; level <= 100; ++level) filters[i]->ApplyFilterLevel(level);
-      level_us[i].push_back(per_upload_us(Clock::now() - start));
+      times.TimeEach(i, 100, [&] {
+        for (int level = 1; level <= 100; ++level) filters[i]->ApplyFilterLevel(level);
+      });
     }
-    const auto start = Clock::now();
-    for (int i = 0; i < 100; ++i) raw.Upload();
-    raw_us.push_back(per_upload_us(Clock::now() - start));
+    times.TimeEach(raw_series, 100, [&] {
+      for (int i = 0; i < 100; ++i) raw.Upload();
+    });
   }
-  const double raw_median = Median(raw_us);
-  state.counters["raw_us"] = raw_median;
+  const double raw_us = times.MedianMicroseconds(raw_series);
+  state.counters["raw_us"] = raw_us;
   for (std::size_t i = 0; i < filters.size(); ++i) {
     const std::string crtcs = std::to_string(kCounts[i]) + "_crtcs";
-    state.counters[crtcs + "_us"] = Median(level_us[i]);
-    state.counters[crtcs + "_x_raw"] = Median(level_us[i]) / raw_median;
+    state.counters[crtcs + "_us"] = times.MedianMicroseconds(i);
+    state.counters[crtcs + "_x_raw"] = times.MedianMicroseconds(i) / raw_us;
   }
   filters.back()->RestoreGamma();
 }
