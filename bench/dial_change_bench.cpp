@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QWidget>
 #include <cstdlib>
 #include <vector>
@@ -60,14 +61,19 @@ QWidget* TopLevel(const char* title) {
   return nullptr;
 }
 
-// Counts the paints a window receives.
+// Counts the paints a window receives and the pixels they cover.
 class PaintCounter : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
+    if (event->type() != QEvent::Paint) return false;
+    ++paints;
+    for (const QRect& rect : static_cast<QPaintEvent*>(event)->region()) {
+      pixels += static_cast<double>(rect.width()) * rect.height();
+    }
     return false;
   }
   int paints = 0;
+  double pixels = 0;
 };
 
 double ProcessCpuMicroseconds() {
@@ -109,6 +115,7 @@ void BM_DialChangeToRampAndRepaintVsRawUpload_X11(benchmark::State& state) {
   float x = left;
   float step = 3;
   main_paints.paints = level_paints.paints = 0;
+  main_paints.pixels = level_paints.pixels = 0;
   for (auto _ : state) {
     if (x + step > right || x + step < left) step = -step;
     x += step;
@@ -133,6 +140,8 @@ void BM_DialChangeToRampAndRepaintVsRawUpload_X11(benchmark::State& state) {
   const double changes = static_cast<double>(state.iterations());
   state.counters["main_paints_per_change"] = main_paints.paints / changes;
   state.counters["level_paints_per_change"] = level_paints.paints / changes;
+  state.counters["main_pixels_per_change"] = main_paints.pixels / changes;
+  state.counters["level_pixels_per_change"] = level_paints.pixels / changes;
   front.forms.form1->RestoreGamma();
 }
 BENCHMARK(BM_DialChangeToRampAndRepaintVsRawUpload_X11)->Unit(benchmark::kMicrosecond);

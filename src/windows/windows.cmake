@@ -69,3 +69,12 @@ include(windows/pictures.cmake)
 
 add_executable(tavimora WIN32 main_windows.cpp)
 target_link_libraries(tavimora PRIVATE tavimora_resources tavimora_pictures tavimora_win32 tavimora_core)
+# Wine reads every section of the program into private memory, the debugging information too
+# (some 11 MB of DWARF in a build with it), and Windows debuggers do not read DWARF: it goes
+# to tavimora.debug beside the program, which gdb finds through the link left in it.
+add_custom_command(TARGET tavimora POST_BUILD
+  COMMAND "${CMAKE_OBJCOPY}" --only-keep-debug "$<TARGET_FILE:tavimora>"
+          "$<TARGET_FILE_DIR:tavimora>/tavimora.debug"
+  COMMAND "${CMAKE_OBJCOPY}" --strip-debug
+          "--add-gnu-debuglink=$<TARGET_FILE_DIR:tavimora>/tavimora.debug" "$<TARGET_FILE:tavimora>"
+  VERBATIM)
