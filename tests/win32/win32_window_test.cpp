@@ -123,6 +123,19 @@ TEST_F(SceneWindowTest, ShowsItsSceneAndRedrawsAfterAChangeWithoutTakingTheForeg
   DestroyWindow(other);
 }
 
+TEST_F(SceneWindowTest, ARequestToCloseFromOutsideHidesTheWindowAndKeepsIt) {
+  auto window = Make({"Form2", 200, 100, false, true});
+  window->Show();
+  PumpMessages();
+  SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
+  PumpMessages();
+  ASSERT_TRUE(IsWindow(window->Handle()));
+  EXPECT_FALSE(window->IsVisible());
+  window->Show();
+  PumpMessages();
+  EXPECT_TRUE(window->IsVisible());
+}
+
 TEST_F(SceneWindowTest, MouseMessagesReachTheSceneAndTheButtonShowsTheHand) {
   auto window = Make({"TavimoraForm", 200, 100, true, false});
   window->Move(100, 100);

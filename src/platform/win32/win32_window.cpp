@@ -153,6 +153,13 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_ACTIVATEAPP:
       foreground_notices_.Notify();
       break;
+    case WM_CLOSE:
+      // The program's windows live as long as the program: a request from outside (the task
+      // list asks every window of a program) hides the window, as a closed form is hidden,
+      // and the program shows it again when it has something to show. The main window's
+      // request, which ends the program, is answered before it comes here.
+      Hide();
+      return 0;
     case WM_MOUSEACTIVATE:
       if (transparent_for_input_) return MA_NOACTIVATE;
       break;
