@@ -30,8 +30,8 @@ int main() {
     filter.ApplyFilterLevel(level);
   });
   GammaRamp ramp;
-  bench::Measure("ReadRamp_Gdi",
-                 [&] { display.ReadRamp(win32::GdiDisplayGamma::kPrimaryDisplay, ramp); });
+  const DisplayId primary = display.Displays().front();
+  bench::Measure("ReadRamp_Gdi", [&] { display.ReadRamp(primary, ramp); });
   filter.RestoreGamma();
   return 0;
 }

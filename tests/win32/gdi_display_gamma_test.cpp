@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "filter/gamma_table.h"
 #include "filter/screen_filter.h"
@@ -107,37 +108,43 @@ std::optional<GammaRamp> XServerVidModeRamp() {
   return ramp;
 }
 
-constexpr DisplayId kScreen = GdiDisplayGamma::kPrimaryDisplay;
+// The first display listed, the primary one; 0 when none is.
+DisplayId PrimaryOf(GdiDisplayGamma& gamma) {
+  const std::vector<DisplayId> displays = gamma.Displays();
+  return displays.empty() ? 0 : displays.front();
+}
 
 // Runs on a display with a gamma ramp: under Wine, on Xorg with the dummy driver
 // (tests/with-xorg-dummy); Xvfb has no XF86VidMode.
 class GdiDisplayGammaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!gamma.ReadRamp(kScreen, original)) {
+    screen = PrimaryOf(gamma);
+    if (!gamma.ReadRamp(screen, original)) {
       GTEST_SKIP() << "the display has no gamma ramp: under Wine, run on Xorg with the dummy "
                       "driver (tests/with-xorg-dummy)";
     }
     debug.lines.clear();
   }
   void TearDown() override {
-    if (!IsSkipped()) gamma.SetRamp(kScreen, original);
+    if (!IsSkipped()) gamma.SetRamp(screen, original);
   }
 
   sim::SimDebugOutput debug;
   GdiDisplayGamma gamma{debug};
+  DisplayId screen = 0;
   GammaRamp original;
 };
 
 TEST_F(GdiDisplayGammaTest, EveryLevelReachesTheDisplay) {
   for (int level = 1; level <= 100; ++level) {
     const GammaRamp set = FilterRamp(IdentityRamp(), level);
-    if (!gamma.SetRamp(kScreen, set)) {
+    if (!gamma.SetRamp(screen, set)) {
       EXPECT_FALSE(UnderWine()) << "Wine accepts every level; refused level " << level;
       continue;
     }
     GammaRamp shown;
-    ASSERT_TRUE(gamma.ReadRamp(kScreen, shown));
+    ASSERT_TRUE(gamma.ReadRamp(screen, shown));
     ExpectShows(shown, set, "level " + std::to_string(level));
   }
   EXPECT_THAT(debug.lines, IsEmpty());
@@ -150,16 +157,16 @@ TEST_F(GdiDisplayGammaTest, TheXServerShowsTheRampWineSet) {
   }
   for (const int level : {1, 20, 100}) {
     const GammaRamp set = FilterRamp(IdentityRamp(), level);
-    ASSERT_TRUE(gamma.SetRamp(kScreen, set));
+    ASSERT_TRUE(gamma.SetRamp(screen, set));
     const std::optional<GammaRamp> x_server = XServerVidModeRamp();
     ASSERT_TRUE(x_server) << "tavimora-gamma --vidmode gave no ramp";
     ExpectShows(*x_server, set, "X server at level " + std::to_string(level));
     GammaRamp shown;
-    ASSERT_TRUE(gamma.ReadRamp(kScreen, shown));
+    ASSERT_TRUE(gamma.ReadRamp(screen, shown));
     EXPECT_EQ(shown, *x_server) << "GDI reads the X server's ramp, level " << level;
   }
   // The example of the comment at the top: level 20's red top of 64224 shows as 64250.
-  ASSERT_TRUE(gamma.SetRamp(kScreen, FilterRamp(IdentityRamp(), 20)));
+  ASSERT_TRUE(gamma.SetRamp(screen, FilterRamp(IdentityRamp(), 20)));
   EXPECT_EQ(XServerVidModeRamp().value_or(GammaRamp{}).red[255], 64250);
 }
 
@@ -172,27 +179,80 @@ TEST_F(GdiDisplayGammaTest, TheFilterDimsTheDisplayAndRestoresItsOwnRampExactly)
 
   filter.ApplyFilterLevel(55);
   GammaRamp shown;
-  ASSERT_TRUE(gamma.ReadRamp(kScreen, shown));
+  ASSERT_TRUE(gamma.ReadRamp(screen, shown));
   ExpectShows(shown, filter.Table()[56], "level 55");
   filter.RestoreGamma();
-  ASSERT_TRUE(gamma.ReadRamp(kScreen, shown));
+  ASSERT_TRUE(gamma.ReadRamp(screen, shown));
   EXPECT_EQ(shown, original);
 }
 
 TEST_F(GdiDisplayGammaTest, ARefusedRampIsReportedOnceAndTheNextRampTriesAgain) {
   const GammaRamp flat{};  // every system refuses a ramp without any rise
   const GammaRamp level_10 = FilterRamp(original, 10);
-  EXPECT_FALSE(gamma.SetRamp(kScreen, flat));
-  EXPECT_FALSE(gamma.SetRamp(kScreen, flat));
+  EXPECT_FALSE(gamma.SetRamp(screen, flat));
+  EXPECT_FALSE(gamma.SetRamp(screen, flat));
   ASSERT_EQ(debug.lines.size(), 1u) << "one line for a run of refusals";
   EXPECT_THAT(debug.lines[0], ::testing::StartsWith("The display refused the gamma ramp: "));
 
-  EXPECT_TRUE(gamma.SetRamp(kScreen, level_10));
+  EXPECT_TRUE(gamma.SetRamp(screen, level_10));
   GammaRamp shown;
-  ASSERT_TRUE(gamma.ReadRamp(kScreen, shown));
+  ASSERT_TRUE(gamma.ReadRamp(screen, shown));
   ExpectShows(shown, level_10, "after a refusal");
-  EXPECT_FALSE(gamma.SetRamp(kScreen, flat));
+  EXPECT_FALSE(gamma.SetRamp(screen, flat));
   EXPECT_EQ(debug.lines.size(), 2u) << "a refusal after a ramp that passed is reported again";
+}
+
+TEST_F(GdiDisplayGammaTest, ListsEveryDisplayOnceThePrimaryFirstUnderTheNumberOfItsDevice) {
+  MONITORINFOEXW primary{};
+  primary.cbSize = sizeof primary;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary));
+  // "\\.\DISPLAY1" is display 1.
+  const std::wstring device = primary.szDevice;
+  const std::size_t digits = device.find_last_not_of(L"0123456789") + 1;
+  ASSERT_LT(digits, device.size()) << WideToUtf8(device);
+  EXPECT_EQ(screen, std::stoull(device.substr(digits)));
+
+  const std::vector<DisplayId> displays = gamma.Displays();
+  EXPECT_EQ(displays.size(), static_cast<std::size_t>(GetSystemMetrics(SM_CMONITORS)));
+  EXPECT_EQ(gamma.Displays(), displays) << "the same names while nothing changes";
+  for (const DisplayId display : displays) {
+    EXPECT_NE(display, 0u);
+    EXPECT_EQ(std::count(displays.begin(), displays.end(), display), 1);
+    GammaRamp ramp;
+    EXPECT_TRUE(gamma.ReadRamp(display, ramp)) << "display " << display;
+  }
+  GammaRamp ramp;
+  EXPECT_FALSE(gamma.ReadRamp(0, ramp)) << "no display is named 0";
+}
+
+// The system tells every top-level window of a change of the displays and of the machine's
+// waking; here the test tells this thread's windows, as the system would.
+void TellThisThreadsWindows(UINT message, WPARAM wparam) {
+  std::vector<HWND> windows;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  for (const HWND window : windows) SendMessageW(window, message, wparam, 0);
+}
+
+TEST(GdiDisplayGammaChanges, AChangeOfTheDisplaysAndAWakeAreToldUntilTheHandlerIsTaken) {
+  sim::SimDebugOutput debug;
+  GdiDisplayGamma gamma(debug);
+  int changes = 0;
+  gamma.SetChangeHandler([&changes] { ++changes; });
+  TellThisThreadsWindows(WM_DISPLAYCHANGE, 32);
+  EXPECT_EQ(changes, 1);
+  TellThisThreadsWindows(WM_POWERBROADCAST, PBT_APMSUSPEND);
+  EXPECT_EQ(changes, 1) << "going to sleep changes nothing yet";
+  TellThisThreadsWindows(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC);
+  EXPECT_EQ(changes, 2);
+  gamma.SetChangeHandler({});
+  TellThisThreadsWindows(WM_DISPLAYCHANGE, 32);
+  EXPECT_EQ(changes, 2);
 }
 
 // Without a ramp (under Wine on Xvfb, which lacks XF86VidMode, or without any X display) the
@@ -200,11 +260,12 @@ TEST_F(GdiDisplayGammaTest, ARefusedRampIsReportedOnceAndTheNextRampTriesAgain) 
 TEST(GdiDisplayGammaWithoutRamp, EveryCallFailsWithOneLineAndTheFilterStaysOff) {
   sim::SimDebugOutput debug;
   GdiDisplayGamma gamma(debug);
+  const DisplayId screen = PrimaryOf(gamma);
   GammaRamp ramp;
-  if (gamma.ReadRamp(kScreen, ramp)) GTEST_SKIP() << "the display has a gamma ramp";
-  EXPECT_FALSE(gamma.ReadRamp(kScreen, ramp));
-  EXPECT_FALSE(gamma.SetRamp(kScreen, IdentityRamp()));
-  EXPECT_FALSE(gamma.SetRamp(kScreen, IdentityRamp()));
+  if (gamma.ReadRamp(screen, ramp)) GTEST_SKIP() << "the display has a gamma ramp";
+  EXPECT_FALSE(gamma.ReadRamp(screen, ramp));
+  EXPECT_FALSE(gamma.SetRamp(screen, IdentityRamp()));
+  EXPECT_FALSE(gamma.SetRamp(screen, IdentityRamp()));
   ASSERT_EQ(debug.lines.size(), 2u);
   EXPECT_EQ(debug.lines[0],
             "Could not read the display's gamma ramp: the filter cannot change the colours of "

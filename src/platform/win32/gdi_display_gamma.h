@@ -1,32 +1,50 @@
 #pragma once
 
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/debug_output.h"
 #include "platform/display_gamma.h"
+#include "platform/win32/message_window.h"
 
 namespace tavimora::win32 {
 
-// The primary display's ramp through GDI, as the one display listed: the screen's device
-// context is taken for each call and given back after it. Changes of the displays are not
-// told yet. Windows refuses ramps that stray too far from the identity
-// unless the machine's GdiIcmGammaRange allows them, so the strongest levels may be refused
-// while weaker ones pass; a refusal is written to the debug output once, and again only
-// after a ramp has passed in between.
+// The ramps of the display devices attached to the desktop, through GDI: each device's
+// context is made for each call and deleted after it. A display is named by the number of
+// its device ("\\.\DISPLAY2" is 2), which Windows keeps while the device is there. Changes are
+// told from the broadcasts every top-level window hears: a change of the displays
+// (WM_DISPLAYCHANGE) and the machine's waking (WM_POWERBROADCAST), after which the driver may
+// have reset the ramps.
+// Windows refuses ramps that stray too far from the identity unless the machine's
+// GdiIcmGammaRange allows them, so the strongest levels may be refused while weaker ones pass;
+// a refusal is written to the debug output once, and again only after a ramp has passed in
+// between.
 class GdiDisplayGamma : public DisplayGamma {
  public:
-  static constexpr DisplayId kPrimaryDisplay = 1;
-
   explicit GdiDisplayGamma(DebugOutput& debug) : debug_(debug) {}
 
-  std::vector<DisplayId> Displays() override { return {kPrimaryDisplay}; }
+  std::vector<DisplayId> Displays() override;
   bool ReadRamp(DisplayId display, GammaRamp& ramp) override;
   bool SetRamp(DisplayId display, const GammaRamp& ramp) override;
-  void SetChangeHandler(std::function<void()>) override {}
+  void SetChangeHandler(std::function<void()> changed) override;
 
  private:
+  struct Device {
+    DisplayId id;
+    std::wstring name;
+  };
+  // The device's name, from the last listing, or listed again when it is not there.
+  std::optional<std::wstring> DeviceName(DisplayId display);
   // Writes `line` the first time of a run of failures.
   void ReportFailure(bool failed, bool& reported, const char* line);
 
   DebugOutput& debug_;
+  std::vector<Device> devices_;
+  std::unique_ptr<MessageWindow> change_listener_;
   bool read_failure_reported_ = false;
   bool refusal_reported_ = false;
 };
