@@ -74,6 +74,14 @@ start_program() {
   wait_for_line "show float window"
 }
 
+# Ends the program with SIGTERM, as the system asks it to quit, and expects it to end with 0.
+terminate_program() {
+  kill -TERM "$program_pid"
+  local status=0
+  wait "$program_pid" || status=$?
+  expect_eq "$status" "0" "exit status after SIGTERM"
+}
+
 # Runs a check every 50 ms until it succeeds; fails the test with $1 after 10 s.
 wait_until() {
   local failure=$1

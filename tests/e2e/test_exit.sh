@@ -22,9 +22,6 @@ expect_eq "$(ramp | grep -o 'identity=[a-z]*')" "identity=yes" "ramp after the e
 : >"$log"
 start_program
 wait_for_line "FilterOnTimer has been killed!!!"
-kill -TERM "$program_pid"
-status=0
-wait "$program_pid" || status=$?
-expect_eq "$status" "0" "exit status after SIGTERM"
+terminate_program
 expect_eq "$(ramp | grep -o 'identity=[a-z]*')" "identity=yes" "ramp after SIGTERM"
 echo "PASS exit"

@@ -37,9 +37,6 @@ add_output DUMMY2 640x480 --right-of DUMMY1
 sleep 0.5
 expect_eq "$(ramp)" "$at_20_with_third" "a monitor back on, filtered once"
 
-kill -TERM "$program_pid"
-status=0
-wait "$program_pid" || status=$?
-expect_eq "$status" "0" "exit status after SIGTERM"
+terminate_program
 expect_eq "$(ramp | head -n 2)" "$own" "the monitors' own ramps after SIGTERM"
 echo "PASS gamma outputs"

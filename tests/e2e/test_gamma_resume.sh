@@ -50,9 +50,6 @@ start_program
 wait_for_line "FilterOnTimer has been killed!!!"
 expect_eq "$(ramp)" "$at_20" "both monitors at level 20 after a kill and a restart"
 
-kill -TERM "$program_pid"
-status=0
-wait "$program_pid" || status=$?
-expect_eq "$status" "0" "exit status after SIGTERM"
+terminate_program
 expect_eq "$(ramp)" "$own" "the monitors' own ramps after SIGTERM"
 echo "PASS gamma resume"

@@ -16,9 +16,6 @@ sleep 1.5  # the fade-in and the full-screen check would have run several times 
 expect_eq "$(xdotool search --onlyvisible --name '^Tavimora$' | wc -l)" "1" "error boxes"
 expect_eq "$(line_count 'formshow..degree:20')" "1" "runs of the first show"
 expect_eq "$(ramp | grep -o 'identity=[a-z]*')" "identity=yes" "ramp while the box waits"
-kill -TERM "$program_pid"
-status=0
-wait "$program_pid" || status=$?
-expect_eq "$status" "0" "exit status after SIGTERM"
+terminate_program
 expect_eq "$(ramp | grep -o 'identity=[a-z]*')" "identity=yes" "ramp after SIGTERM"
 echo "PASS start error"
