@@ -56,10 +56,6 @@ std::vector<CrtcWithGamma> ActiveCrtcs(Display* display) {
   return active;
 }
 
-bool IsRandrChange(const XEvent& event, int event_base) {
-  return event.type == event_base + RRScreenChangeNotify || event.type == event_base + RRNotify;
-}
-
 }  // namespace
 
 // The monitor setup changes rarely, and only this mask of RandR events tells of it.
@@ -93,11 +89,7 @@ struct X11DisplayGamma::Connection {
     if (poll(&socket, 1, 0) > 0) DrainArrived();
   }
   void DrainArrived() {
-    while (XPending(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      if (IsRandrChange(event, event_base)) stale = true;
-    }
+    if (ReadRandrChanges(display, event_base, QueuedAfterFlush)) stale = true;
   }
 
   // Tells once that an upload was refused, when `earlier` caught its error; forgets the
@@ -177,15 +169,7 @@ struct X11DisplayGamma::ChangeListener {
   ChangeListener& operator=(const ChangeListener&) = delete;
 
   // Reads every event that has come; true when one told of a change.
-  bool DrainChanges() {
-    bool changed = false;
-    while (XPending(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      changed = IsRandrChange(event, event_base) || changed;
-    }
-    return changed;
-  }
+  bool DrainChanges() { return ReadRandrChanges(display, event_base, QueuedAfterFlush); }
 
   Display* display;
   int event_base;

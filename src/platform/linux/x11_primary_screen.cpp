@@ -64,17 +64,7 @@ struct X11PrimaryScreen::Connection {
 
   // Handles the events that have come, reading the socket as `mode` says (an XEventsQueued
   // mode); true when the screens changed.
-  bool ReadEvents(int mode) {
-    bool screens_changed = false;
-    while (XEventsQueued(display, mode) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      XRRUpdateConfiguration(&event);
-      const int type = event.type - event_base;
-      if (type == RRScreenChangeNotify || type == RRNotify) screens_changed = true;
-    }
-    return screens_changed;
-  }
+  bool ReadEvents(int mode) { return ReadRandrChanges(display, event_base, mode); }
 
   // A burst of RandR events (one xrandr call sends several) leads to one look-up, and to a
   // notice only when the rectangle is another. Events read while waiting for the look-up's
