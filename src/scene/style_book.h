@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "scene/element.h"
 
@@ -75,6 +76,28 @@ inline double BarFraction(const ProgressBar& bar) {
 inline double HighlightOffset(std::int64_t elapsed_ms) {
   const double phase = double(elapsed_ms % kHighlightPeriodMs) / kHighlightPeriodMs;
   return kHighlightFrom + (kHighlightTo - kHighlightFrom) * phase;
+}
+
+// The highlight moves in frames this far apart while it crosses a bar: about 7 pixels a
+// frame, smooth, yet few wake-ups.
+inline constexpr int kHighlightFrameMs = 33;
+
+// The shown progress bars from `element` down, in scene coordinates: the only parts of a
+// scene that move without a change of it.
+inline void CollectShownBars(const Element& element, std::vector<RectF>& boxes) {
+  if (!element.Visible()) return;
+  if (dynamic_cast<const ProgressBar*>(&element)) {
+    boxes.push_back({element.SceneX(), element.SceneY(), element.Width(), element.Height()});
+  }
+  for (const auto& child : element.Children()) CollectShownBars(*child, boxes);
+}
+
+// How long after `elapsed_ms` into the sweep the next frame that shows something comes, for
+// bars `widest` pixels wide at most: the highlight crosses them in about a quarter of its
+// period; for the rest it is out of sight, and the next frame is the start of the next sweep.
+inline int MsToNextHighlightFrame(std::int64_t elapsed_ms, double widest) {
+  if (HighlightOffset(elapsed_ms) < widest) return kHighlightFrameMs;
+  return kHighlightPeriodMs - static_cast<int>(elapsed_ms % kHighlightPeriodMs);
 }
 
 }  // namespace tavimora::scene::style

@@ -31,14 +31,6 @@ QSize DevicePixels(QSizeF logical, double device_pixel_ratio) {
                static_cast<int>(std::lround(logical.height() * device_pixel_ratio)));
 }
 
-void CollectBars(const scene::Element& element, std::vector<QRectF>& boxes) {
-  if (!element.Visible()) return;
-  if (dynamic_cast<const scene::ProgressBar*>(&element)) {
-    boxes.emplace_back(element.SceneX(), element.SceneY(), element.Width(), element.Height());
-  }
-  for (const auto& child : element.Children()) CollectBars(*child, boxes);
-}
-
 }  // namespace
 
 QRectF FitPicture(QSizeF picture_size, const QRectF& box) {
@@ -50,8 +42,10 @@ QRectF FitPicture(QSizeF picture_size, const QRectF& box) {
 }
 
 std::vector<QRectF> ShownProgressBarBoxes(scene::Scene& scene) {
+  std::vector<style::RectF> bars;
+  style::CollectShownBars(scene.Root(), bars);
   std::vector<QRectF> boxes;
-  CollectBars(scene.Root(), boxes);
+  for (const style::RectF& bar : bars) boxes.emplace_back(bar.x, bar.y, bar.width, bar.height);
   return boxes;
 }
 

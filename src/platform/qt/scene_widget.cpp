@@ -15,8 +15,6 @@ namespace {
 // Without a compositing manager a translucent pixel shows darkened; the shape keeps only
 // the pixels that read as part of the artwork.
 constexpr int kShapeThresholdWithoutCompositor = 96;
-// The highlight moves about 7 pixels per frame at this rate: smooth, yet few wake-ups.
-constexpr int kAnimationFrameMs = 33;
 
 std::optional<scene::MouseButton> SceneButton(Qt::MouseButton button) {
   switch (button) {
@@ -183,7 +181,7 @@ void SceneWidget::UpdateAnimation(bool visible) {
     return;
   }
   if (!animation_clock_.isValid()) animation_clock_.start();
-  if (!animation_.isActive()) animation_.start(kAnimationFrameMs);
+  if (!animation_.isActive()) animation_.start(scene::style::kHighlightFrameMs);
 }
 
 void SceneWidget::AnimationTick() {
@@ -192,15 +190,7 @@ void SceneWidget::AnimationTick() {
     update(box.toAlignedRect().translated(-origin_));
     widest = std::max(widest, box.width());
   }
-  // The highlight crosses the bar in about a quarter of its period; for the rest it is out
-  // of sight, and the next frame that matters is the start of the next sweep.
-  const qint64 elapsed_ms = animation_clock_.elapsed();
-  if (scene::style::HighlightOffset(elapsed_ms) < widest) {
-    animation_.start(kAnimationFrameMs);
-  } else {
-    animation_.start(static_cast<int>(scene::style::kHighlightPeriodMs -
-                                      elapsed_ms % scene::style::kHighlightPeriodMs));
-  }
+  animation_.start(scene::style::MsToNextHighlightFrame(animation_clock_.elapsed(), widest));
 }
 
 void SceneWidget::Press(QMouseEvent* event, bool double_click) {

@@ -18,8 +18,6 @@ constexpr wchar_t kClassName[] = L"TavimoraSceneWindow";
 // that made them.
 constexpr UINT kRedrawMessage = WM_APP + 1;
 constexpr UINT_PTR kAnimationTimer = 1;
-// The highlight moves about 7 pixels per frame at this rate: smooth, yet few wake-ups.
-constexpr UINT kAnimationFrameMs = 33;
 
 ATOM RegisterWindowClass(WNDPROC procedure) {
   WNDCLASSEXW window_class{};
@@ -44,16 +42,6 @@ DWORD ExtendedStyle(const WindowOptions& options) {
 
 int ToPhysical(int logical, double scale) {
   return static_cast<int>(std::lround(logical * scale));
-}
-
-// The shown progress bars, in scene coordinates: the only parts of a scene that move
-// without a change of it.
-void CollectBars(const scene::Element& element, std::vector<scene::style::RectF>& boxes) {
-  if (!element.Visible()) return;
-  if (dynamic_cast<const scene::ProgressBar*>(&element)) {
-    boxes.push_back({element.SceneX(), element.SceneY(), element.Width(), element.Height()});
-  }
-  for (const auto& child : element.Children()) CollectBars(*child, boxes);
 }
 
 }  // namespace
@@ -459,7 +447,7 @@ void Win32Window::UpdateCursor() {
 
 void Win32Window::UpdateAnimation() {
   std::vector<scene::style::RectF> bars;
-  if (IsVisible()) CollectBars(scene_.Root(), bars);
+  if (IsVisible()) scene::style::CollectShownBars(scene_.Root(), bars);
   if (bars.empty()) {
     // Nothing moves: no timer may wake the program up.
     if (animating_) KillTimer(window_, kAnimationTimer);
@@ -469,12 +457,12 @@ void Win32Window::UpdateAnimation() {
   if (animating_) return;
   animating_ = true;
   animation_start_ms_ = GetTickCount64();
-  SetTimer(window_, kAnimationTimer, kAnimationFrameMs, nullptr);
+  SetTimer(window_, kAnimationTimer, scene::style::kHighlightFrameMs, nullptr);
 }
 
 void Win32Window::AnimationTick() {
   std::vector<scene::style::RectF> bars;
-  CollectBars(scene_.Root(), bars);
+  scene::style::CollectShownBars(scene_.Root(), bars);
   double widest = 0;
   RECT dirty{};
   for (const scene::style::RectF& bar : bars) {
@@ -487,14 +475,9 @@ void Win32Window::AnimationTick() {
   }
   const RECT window{0, 0, shown_.right - shown_.left, shown_.bottom - shown_.top};
   if (IntersectRect(&dirty, &dirty, &window)) RedrawArea(&dirty);
-  // The highlight crosses the bar in about a quarter of its period; for the rest it is out
-  // of sight, and the next frame that matters is the start of the next sweep.
-  const std::uint64_t phase_ms =
-      (GetTickCount64() - animation_start_ms_) % scene::style::kHighlightPeriodMs;
-  const double x = scene::style::HighlightOffset(static_cast<std::int64_t>(phase_ms));
-  const UINT next = x < widest ? kAnimationFrameMs
-                               : static_cast<UINT>(scene::style::kHighlightPeriodMs - phase_ms);
-  SetTimer(window_, kAnimationTimer, next, nullptr);
+  const auto elapsed_ms = static_cast<std::int64_t>(GetTickCount64() - animation_start_ms_);
+  SetTimer(window_, kAnimationTimer,
+           static_cast<UINT>(scene::style::MsToNextHighlightFrame(elapsed_ms, widest)), nullptr);
 }
 
 }  // namespace tavimora::win32
