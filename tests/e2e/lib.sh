@@ -10,7 +10,6 @@ if [ "${e2e_server:-xvfb}" = xorg-dummy ] && [ -z "${TAVIMORA_E2E_ON_XORG_DUMMY:
     bash "$0" "$@"
 fi
 
-source "$(dirname "${BASH_SOURCE[0]}")/../x-server.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../xrandr-outputs.sh"
 
 program=$(realpath "$1")
@@ -52,15 +51,20 @@ start_desktop() {
     start_window_manager
     return 0
   fi
-  local folder="$work/x-server"
-  mkdir -p "$folder"
-  local started=0
-  start_x_server "$folder" Xvfb -screen 0 1920x1080x24 -noreset -nolisten tcp && started=1
-  pids+=("$x_server_pid")
-  ((started)) || fail "could not start a virtual X server"
-  start_window_manager
-  # The virtual server starts with an empty ramp; give it a real one to capture.
-  "$gamma_tool" --identity
+  local n
+  for n in $(seq 150 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1920x1080x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+    pids+=($!)
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+    xdpyinfo >/dev/null 2>&1 || continue
+    start_window_manager
+    # The virtual server starts with an empty ramp; give it a real one to capture.
+    "$gamma_tool" --identity
+    return 0
+  done
+  fail "could not start a virtual X server"
 }
 
 start_program() {
