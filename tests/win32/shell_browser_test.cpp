@@ -78,14 +78,20 @@ class ShellBrowserTest : public testing::Test {
 
   // What the stand-in browser was started with, once it has written it. A browser start
   // takes seconds under Wine on a busy machine; the bound only keeps a lost start from
-  // hanging the run.
+  // hanging the run. The recorder makes its file before it writes the line, so the line is
+  // read once it has ended.
   std::string Recorded() {
     const ULONGLONG deadline = GetTickCount64() + 60'000;
-    while (!std::filesystem::exists(record_) && GetTickCount64() < deadline) Sleep(10);
-    std::ifstream input(record_, std::ios::binary);
-    std::stringstream text;
-    text << input.rdbuf();
-    return text.str();
+    std::string text;
+    do {
+      std::ifstream input(record_, std::ios::binary);
+      std::stringstream read;
+      read << input.rdbuf();
+      text = read.str();
+      if (!text.empty() && text.back() == '\n') break;
+      Sleep(10);
+    } while (GetTickCount64() < deadline);
+    return text;
   }
 
   std::filesystem::path record_ =
