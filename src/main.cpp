@@ -32,9 +32,12 @@ int main(int argc, char** argv) {
 
   linux_platform::StderrDebugOutput debug;
   linux_platform::LocalInstanceGuard guard(kInstanceIdentity, qt::WatchReadable);
-  linux_platform::X11DisplayGamma gamma(debug, qt::WatchReadable);
   // Drivers put their own ramps back when the machine wakes: the filter sets its level again.
-  qt::LogindSleepWatch sleep_watch([&gamma] { gamma.TellChange(); }, debug);
+  // The system bus, as the X server, is asked once the filter first touches the screens.
+  linux_platform::X11DisplayGamma gamma(
+      debug, qt::WatchReadable, [&debug](std::function<void()> woke) {
+        return std::make_shared<qt::LogindSleepWatch>(std::move(woke), debug);
+      });
   linux_platform::RuntimeRampKeeper ramp_keeper(debug);
   linux_platform::SettingsFileStore settings(debug);
   linux_platform::XdgAutostart autostart(debug);

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,9 +162,19 @@ TEST_F(X11DisplayGammaTwoOutputsTest, EveryActiveCrtcKeepsARampOfItsOwnThePrimar
 
 TEST_F(X11DisplayGammaTwoOutputsTest, AnOutputSwitchedOnIsToldThroughTheEventLoop) {
   testing_support::PollLoop loop;
-  X11DisplayGamma gamma(debug, loop.Watcher());
+  std::function<void()> tell_wake;
+  X11DisplayGamma gamma(debug, loop.Watcher(), [&](std::function<void()> changed) {
+    tell_wake = std::move(changed);
+    return std::make_shared<int>();
+  });
   int told = 0;
   gamma.SetChangeHandler([&] { ++told; });
+  EXPECT_FALSE(tell_wake) << "nothing is listened to before the screens are first touched";
+  gamma.Displays();
+  ASSERT_TRUE(tell_wake) << "the other notices start with the listening";
+  tell_wake();
+  ASSERT_EQ(told, 1) << "a wake is told as a change";
+  told = 0;
   loop.RunOnce(std::chrono::milliseconds(100));
   ASSERT_EQ(told, 0) << "nothing changed yet";
   ASSERT_TRUE(EnableSecond());

@@ -209,27 +209,43 @@ std::pair<Display*, int> OpenRandrDisplay(const char* name, DebugOutput* debug) 
 
 }  // namespace
 
-X11DisplayGamma::X11DisplayGamma(DebugOutput& debug, WatchReadable watch)
-    : debug_(debug), watch_(std::move(watch)) {
+X11DisplayGamma::X11DisplayGamma(DebugOutput& debug, WatchReadable watch,
+                                 StartChangeNotices other_changes)
+    : debug_(debug), watch_(std::move(watch)), other_changes_(std::move(other_changes)) {
   if (IsWaylandSession()) {
     debug.Write(
         "This is a Wayland session: the compositor ignores X11 gamma changes, so the "
         "filter cannot change the colours of the screen.");
   }
-  if (const auto [display, event_base] = OpenRandrDisplay(nullptr, &debug); display != nullptr) {
-    connection_ = std::make_unique<Connection>(display, event_base, debug);
-  }
 }
 
 X11DisplayGamma::~X11DisplayGamma() = default;
+
+X11DisplayGamma::Connection* X11DisplayGamma::Open() {
+  if (open_tried_) return connection_.get();
+  open_tried_ = true;
+  if (const auto [display, event_base] = OpenRandrDisplay(nullptr, &debug_); display != nullptr) {
+    connection_ = std::make_unique<Connection>(display, event_base, debug_);
+  }
+  StartListening();
+  return connection_.get();
+}
 
 void X11DisplayGamma::SetChangeHandler(std::function<void()> changed) {
   changed_ = std::move(changed);
   if (!changed_) {
     listener_.reset();
+    other_notices_.reset();
     return;
   }
-  if (listener_ || !connection_ || !watch_) return;
+  StartListening();
+}
+
+// Only a handler of changes on an open connection needs them told.
+void X11DisplayGamma::StartListening() {
+  if (!changed_ || !connection_) return;
+  if (other_changes_ && !other_notices_) other_notices_ = other_changes_([this] { TellChange(); });
+  if (listener_ || !watch_) return;
   const auto [display, event_base] = OpenRandrDisplay(DisplayString(connection_->display), nullptr);
   if (display == nullptr) {
     debug_.Write(
@@ -249,7 +265,7 @@ void X11DisplayGamma::TellChange() {
 }
 
 std::vector<DisplayId> X11DisplayGamma::Displays() {
-  if (!connection_) return {};
+  if (!Open()) return {};
   Connection& c = *connection_;
   X11ErrorTrap earlier(c.display, c.Unsettled());
   c.ReadArrivedEvents();
@@ -266,7 +282,7 @@ std::vector<DisplayId> X11DisplayGamma::Displays() {
 }
 
 bool X11DisplayGamma::ReadRamp(DisplayId display, GammaRamp& ramp) {
-  if (!connection_) return false;
+  if (!Open()) return false;
   Connection& c = *connection_;
   X11ErrorTrap earlier(c.display, c.Unsettled());
   c.ReadArrivedEvents();
@@ -289,7 +305,7 @@ bool X11DisplayGamma::ReadRamp(DisplayId display, GammaRamp& ramp) {
 }
 
 bool X11DisplayGamma::SetRamp(DisplayId display, const GammaRamp& ramp) {
-  if (!connection_) return false;
+  if (!Open()) return false;
   Connection& c = *connection_;
   X11ErrorTrap earlier(c.display, c.Unsettled());
   c.ReadArrivedEvents();

@@ -10,18 +10,26 @@
 
 namespace tavimora::linux_platform {
 
+// Starts notices of something that may have put other ramps on the displays, such as the
+// machine waking from sleep, calling `changed` at each; they last as long as the handle.
+using StartChangeNotices = std::function<std::shared_ptr<void>(std::function<void()> changed)>;
+
 // The gamma curves of every active CRTC through X11 RandR, the primary output's first; a
-// display's id is its CRTC. The connection to the X server is opened once, at construction,
-// and kept; the CRTCs are looked up once and again after RandR tells of a changed monitor
+// display's id is its CRTC. The connection to the X server is opened at the first call that
+// needs it, not before: a program shows its window first and touches the screens' ramps
+// right after. The CRTCs are looked up once and again after RandR tells of a changed monitor
 // setup, so that an upload costs no round trip. The server's refusal of an upload therefore
 // comes known at a later call: it is told once on the debug output, and the next upload looks
 // the CRTCs up afresh.
 class X11DisplayGamma : public DisplayGamma {
  public:
-  // Connects to $DISPLAY. Without a usable server every read and set fails. With `watch`,
-  // the event loop learns of changed monitor setups as they happen, through a second
-  // connection that only listens; without it, changes are only found at the next call.
-  explicit X11DisplayGamma(DebugOutput& debug, WatchReadable watch = {});
+  // Connects to $DISPLAY when first needed. Without a usable server every read and set fails.
+  // With `watch`, the event loop learns of changed monitor setups as they happen, through a
+  // second connection that only listens; without it, changes are only found at the next call.
+  // `other_changes` are started together with that listening, once a change handler is set
+  // and the connection is open.
+  explicit X11DisplayGamma(DebugOutput& debug, WatchReadable watch = {},
+                           StartChangeNotices other_changes = {});
   ~X11DisplayGamma() override;
   X11DisplayGamma(const X11DisplayGamma&) = delete;
   X11DisplayGamma& operator=(const X11DisplayGamma&) = delete;
@@ -35,18 +43,25 @@ class X11DisplayGamma : public DisplayGamma {
   // machine woke from sleep, when drivers put their own ramps back.
   void TellChange();
 
-  bool Connected() const { return connection_ != nullptr; }
+  // Opens the connection if that has not been tried yet; whether there is one.
+  bool Connected() { return Open() != nullptr; }
   // How many requests went to the X server so far: what a benchmark counts round trips by.
   unsigned long RequestsSent() const;
 
  private:
   struct Connection;
   struct ChangeListener;
+  Connection* Open();
+  void StartListening();
+
+  bool open_tried_ = false;
   std::unique_ptr<Connection> connection_;
   DebugOutput& debug_;
   WatchReadable watch_;
+  StartChangeNotices other_changes_;
   std::function<void()> changed_;
   std::unique_ptr<ChangeListener> listener_;
+  std::shared_ptr<void> other_notices_;
 };
 
 }  // namespace tavimora::linux_platform
