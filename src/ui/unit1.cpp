@@ -1,5 +1,7 @@
 #include "ui/unit1.h"
 
+#include <utility>
+
 #include "filter/level_conversions.h"
 #include "online/server_address.h"
 #include "ui/debug_format.h"
@@ -183,17 +185,28 @@ void TForm1::BuildPendingGammaTable() {
   if (!gamma_table_pending_) return;
   gamma_table_pending_ = false;
   BuildGammaTable();
+  if (level_awaiting_table_) filter_.ApplyFilterLevel(*std::exchange(level_awaiting_table_, {}));
 }
 
-void TForm1::Hide() { window_->Hide(); }
+void TForm1::Hide() {
+  window_->Hide();
+}
 
-bool TForm1::Visible() const { return window_->IsVisible(); }
+bool TForm1::Visible() const {
+  return window_->IsVisible();
+}
 
 // --- Window position ---
 
-int TForm1::Left() const { return window_->Left(); }
-int TForm1::Top() const { return window_->Top(); }
-void TForm1::SetLeft(int left) { window_->Move(left, window_->Top()); }
+int TForm1::Left() const {
+  return window_->Left();
+}
+int TForm1::Top() const {
+  return window_->Top();
+}
+void TForm1::SetLeft(int left) {
+  window_->Move(left, window_->Top());
+}
 
 // --- Start at login, exit ---
 

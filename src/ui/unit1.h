@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "filter/screen_filter.h"
 #include "online/launch_reports.h"
@@ -85,13 +86,17 @@ class TForm1 : public TForm1Layout {
 
   // --- Routines ---
   void BuildGammaTable() { filter_.BuildGammaTable(); }
-  // The table is built when the start-up's rest runs or when a ramp is first set, whichever
-  // comes first: the display shows its own ramp until then.
+  // The table is built when the start-up's rest runs, after the ball is on the screen; the
+  // display shows its own ramp until then, and a level set meanwhile is set once it is built.
   void ApplyFilterLevel(int level) {
-    BuildPendingGammaTable();
+    if (gamma_table_pending_) {
+      level_awaiting_table_ = level;
+      return;
+    }
     filter_.ApplyFilterLevel(level);
   }
   void RestoreGamma() {
+    level_awaiting_table_.reset();
     if (!gamma_table_pending_) filter_.RestoreGamma();
   }
   void ShowFilterOnLook();
@@ -173,6 +178,7 @@ class TForm1 : public TForm1Layout {
   // exists).
   bool started_ = false;
   bool gamma_table_pending_ = false;
+  std::optional<int> level_awaiting_table_;
   std::unique_ptr<Timer> startup_rest_;
 };
 

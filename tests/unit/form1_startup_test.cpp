@@ -18,9 +18,8 @@ TEST_F(Form1Test, FirstStartLogsTheSequenceInOrder) {
                           "GetRegUid uid not exist!!!", "created key uid!!!",
                           "GetRegVersion version not exist!!!", "install for the first time",
                           "GetRegUid:00000001-0000-0000-0000-000000000000",
-                          "created key currentversion!!!",
-                          "GetRegAutoRun autorun not exist!!!", sim.autostart.program_path,
-                          "ERROR_SUCCESS"));
+                          "created key currentversion!!!", "GetRegAutoRun autorun not exist!!!",
+                          sim.autostart.program_path, "ERROR_SUCCESS"));
   EXPECT_EQ(form->TrackBar1->Value(), -81);
   EXPECT_EQ(form->ProgressBar1->Value(), -81);
   EXPECT_TRUE(form->vxswtchSwitch7->Checked());
@@ -47,22 +46,25 @@ TEST_F(Form1Test, TheBallIsShownBeforeTheTableAndTheTrayIcon) {
   EXPECT_EQ(sim.gamma.reads, 1);
   EXPECT_NE(form->TrayIcon1, nullptr);
 
-  // A level set before the rest of the start has run finds the table all the same; the exit
-  // then has nothing to set back.
-  for (const bool exit_first : {false, true}) {
+  // A level set before the rest of the start has run is set once the table is built (the
+  // window may take longer to show than the fade-in's first step); the exit then has nothing
+  // to set back, and the level it came after is dropped.
+  for (const bool exit_after_level : {false, true}) {
     sim::SimPlatform platform;
     Forms program;
     CreateForms(platform.platform, program);
     program.form1->Show();
-    if (exit_first) {
-      program.form1->RestoreGamma();
+    program.form1->ApplyFilterLevel(30);
+    if (exit_after_level) program.form1->RestoreGamma();
+    EXPECT_EQ(platform.gamma.reads, 0);
+    EXPECT_TRUE(platform.gamma.uploads.empty());
+    platform.clock.Advance(20);
+    EXPECT_EQ(platform.gamma.reads, 1) << exit_after_level;
+    if (exit_after_level) {
       EXPECT_TRUE(platform.gamma.uploads.empty());
     } else {
-      program.form1->ApplyFilterLevel(30);
       EXPECT_EQ(platform.gamma.uploads, std::vector{FilterRamp(IdentityRamp(), 30)});
     }
-    platform.clock.Advance(20);
-    EXPECT_EQ(platform.gamma.reads, 1) << exit_first;
   }
 }
 
@@ -70,8 +72,8 @@ TEST_F(Form1Test, WindowIsPlacedAtTheRightEdgeOfAnyScreen) {
   struct Case {
     int width, height, left, top;
   };
-  for (const Case c : {Case{1920, 1080, 1890, 270}, Case{1366, 768, 1336, 192},
-                       Case{1680, 1050, 1650, 262}}) {
+  for (const Case c :
+       {Case{1920, 1080, 1890, 270}, Case{1366, 768, 1336, 192}, Case{1680, 1050, 1650, 262}}) {
     sim::SimPlatform platform;
     platform.windows.screen_width = c.width;
     platform.windows.screen_height = c.height;
@@ -90,8 +92,8 @@ TEST_F(Form1Test, SavedLevelPlacesTheDialAtTheFirstShowWithoutApplyingIt) {
     std::int32_t level, dial;
     const char* text;
   };
-  for (const Case c : {Case{0, -135, "0%"}, Case{20, -81, "20%"}, Case{51, 2, "51%"},
-                       Case{100, 135, "100%"}}) {
+  for (const Case c :
+       {Case{0, -135, "0%"}, Case{20, -81, "20%"}, Case{51, 2, "51%"}, Case{100, 135, "100%"}}) {
     sim::SimPlatform platform;
     platform.settings.keys[kConfigKey]["pos"] = {ValueType::Dword, c.level, {}};
     Forms program;
