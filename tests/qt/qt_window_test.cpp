@@ -122,6 +122,22 @@ TEST_F(QtWindowTest, ShapeFollowsWhatIsDrawnAfterEachChange) {
   EXPECT_FALSE(window_->Widget().Shape().intersects(QRect(0, 0, 200, 150)));
 }
 
+// A window the mouse passes through keeps a shape only for its looks, without a compositor.
+TEST_F(QtWindowTest, AWindowTheMousePassesThroughIsShapedOnlyWithoutACompositor) {
+  for (const bool compositor : {true, false}) {
+    QtWindow window(scene_, WindowOptions{"through", 200, 150, true, true}, nullptr);
+    window.Widget().has_compositor = [compositor] { return compositor; };
+    window.Show();
+    ball_->Hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.Widget().mask().isEmpty(), compositor) << compositor;
+    EXPECT_EQ(window.Widget().Shape().contains(QPoint(130, 30)), !compositor) << compositor;
+    ball_->Show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.Widget().Shape().contains(QPoint(30, 30)), !compositor) << compositor;
+  }
+}
+
 TEST_F(QtWindowTest, BarAnimatesOnlyWhileShownInAVisibleWindow) {
   auto* bar = scene::AddElement<scene::ProgressBar>(scene_.Root(), "bar", {0, 100, 151, 12});
   EXPECT_FALSE(window_->Widget().Animating());  // window not shown yet

@@ -93,7 +93,7 @@ void SceneWidget::DrawDamage() {
 }
 
 void SceneWidget::ReshapeWithin(const QRegion& area) {
-  if (shape_stale_) return;  // cut whole before it is next needed
+  if (shape_stale_ || !shaped_) return;  // cut whole before it is next needed, or not at all
   for (const QRect& rect : area) {
     scene_shape_ -= rect;
     scene_shape_ += DrawnRegion(rect);
@@ -117,13 +117,23 @@ QRegion SceneWidget::DrawnRegion(const QRect& area) {
 void SceneWidget::CutWholeShape() {
   const bool blended = !has_compositor || has_compositor();
   shape_threshold_ = blended ? 0 : kShapeThresholdWithoutCompositor;
+  shape_stale_ = false;
+  // A window the mouse passes through is shaped for its looks alone; where a compositor
+  // blends its translucent pixels there is nothing to cut, and a change of its outline then
+  // costs no recut here and no reshaping in the display server.
+  shaped_ = !(blended && windowFlags().testFlag(Qt::WindowTransparentForInput));
+  if (!shaped_) {
+    scene_shape_ = shape_ = QRegion();
+    clearMask();
+    return;
+  }
   const QRect scene_box(0, 0, static_cast<int>(scene_.Width()), static_cast<int>(scene_.Height()));
   scene_shape_ = DrawnRegion(ToRegion({scene_.Root().ShownPixels()}).boundingRect() & scene_box);
-  shape_stale_ = false;
   ApplyShape();
 }
 
 void SceneWidget::ApplyShape() {
+  if (!shaped_) return;
   QRegion shape = scene_shape_.translated(-origin_) & rect();
   // An empty mask would mean no mask at all: a shape outside the window takes nothing.
   if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);

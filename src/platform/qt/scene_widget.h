@@ -39,7 +39,8 @@ class SceneWidget : public QWidget {
   void HideWindow();
   bool ShowPending() const { return show_pending_; }
 
-  // What was last cut as the window's shape, in window coordinates.
+  // What was last cut as the window's shape, in window coordinates; empty while the window
+  // has none (one the mouse passes through, where a compositor blends it).
   const QRegion& Shape() const { return shape_; }
   // Whether the progress bars' highlight is being animated.
   bool Animating() const { return animation_.isActive(); }
@@ -71,6 +72,7 @@ class SceneWidget : public QWidget {
   scene::Scene& scene_;
   SceneRenderer renderer_;
   bool shape_stale_ = true;
+  bool shaped_ = true;
   bool show_pending_ = false;
   int shape_threshold_ = 0;  // alpha above which a pixel takes the mouse
   QRegion scene_shape_;      // in scene coordinates
