@@ -5,18 +5,29 @@
 #   - the anonymous memory (RssAnon, and the private dirty pages of smaps_rollup) at rest
 #     after start-up, against a minimal frameless Qt window (bench/minimal_qt_window) started
 #     beside it; their ratio.
-# Usage: bench/drawing_bench.sh [path/to/tavimora]
+# With --compositor, a compositing manager (xcompmgr) blends the windows, as on most desktops;
+# without one, windows are shaped to what they draw.
+# Usage: bench/drawing_bench.sh [--compositor] [path/to/tavimora]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # A virtual display of its own, as bench/program_bench.sh has it.
 if [ -z "${TAVIMORA_BENCH_ON_OWN_DISPLAY:-}" ]; then
   XVFB_GEOMETRY=1920x1080x24 TAVIMORA_BENCH_ON_OWN_DISPLAY=1 exec "$root/tests/with-xvfb" "$0" "$@"
 fi
+compositor=
+if [ "${1:-}" = --compositor ]; then
+  compositor=1
+  shift
+fi
 program=$(realpath "${1:-$root/build/src/tavimora}")
 minimal_window="$(dirname "$(dirname "$program")")/bench/minimal_qt_window"
 source "$root/bench/process_figures.sh"
 work=$(mktemp -d)
 bench_desktop 'rm -rf "$work"'
+if [ -n "$compositor" ]; then
+  xcompmgr >/dev/null 2>&1 &
+  pids+=($!)
+fi
 sleep 1
 
 private_dirty() { awk '/^Private_Dirty/ {print $2}' "/proc/$1/smaps_rollup"; }

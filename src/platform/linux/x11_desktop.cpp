@@ -6,6 +6,7 @@
 #include <X11/extensions/XInput2.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
@@ -352,12 +353,19 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(WatchReadable watch_readable) {
   x->watch_readable = std::move(watch_readable);
   x->LookUpInputExtension();
   x->root = DefaultRootWindow(x->display);
-  x->active_window = XInternAtom(x->display, "_NET_ACTIVE_WINDOW", False);
-  x->supporting_wm_check = XInternAtom(x->display, "_NET_SUPPORTING_WM_CHECK", False);
-  x->window_type = XInternAtom(x->display, "_NET_WM_WINDOW_TYPE", False);
-  x->window_type_desktop = XInternAtom(x->display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
-  const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(x->display));
-  x->compositor_selection = XInternAtom(x->display, selection.c_str(), False);
+  // One round trip for all the names, before the first window is shown.
+  std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(x->display));
+  char* names[] = {const_cast<char*>("_NET_ACTIVE_WINDOW"),
+                   const_cast<char*>("_NET_SUPPORTING_WM_CHECK"),
+                   const_cast<char*>("_NET_WM_WINDOW_TYPE"),
+                   const_cast<char*>("_NET_WM_WINDOW_TYPE_DESKTOP"), selection.data()};
+  Atom atoms[std::size(names)] = {};
+  XInternAtoms(x->display, names, static_cast<int>(std::size(names)), False, atoms);
+  x->active_window = atoms[0];
+  x->supporting_wm_check = atoms[1];
+  x->window_type = atoms[2];
+  x->window_type_desktop = atoms[3];
+  x->compositor_selection = atoms[4];
   x->Watch(x->root, kRootEvents);
   ::Window root_root = 0;
   int root_x = 0, root_y = 0;
