@@ -181,6 +181,15 @@ TEST_F(X11DisplayGammaTwoOutputsTest, AnOutputSwitchedOnIsToldThroughTheEventLoo
   ASSERT_TRUE(loop.RunUntil([&] { return told > 0; })) << "no change was told";
   EXPECT_EQ(gamma.Displays().size(), 2u);
 
+  // A change that a call reads along with its replies is told by the loop as well, after it.
+  told = 0;
+  ASSERT_TRUE(Xrandr("--output DUMMY1 --off"));
+  EXPECT_EQ(gamma.Displays().size(), 1u);
+  EXPECT_EQ(told, 0) << "not from inside the call";
+  ASSERT_TRUE(loop.RunUntil([&] { return told > 0; })) << "the change read by the call was lost";
+  ASSERT_TRUE(EnableSecond());
+  ASSERT_TRUE(loop.RunUntil([&] { return gamma.Displays().size() == 2u; }));
+
   gamma.SetChangeHandler({});
   told = 0;
   ASSERT_TRUE(Xrandr("--output DUMMY1 --off"));

@@ -3,8 +3,11 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -12,6 +15,7 @@
 
 #include "platform/linux/gamma_resampling.h"
 #include "platform/linux/session_type.h"
+#include "platform/linux/unique_fd.h"
 #include "platform/linux/x11_error_trap.h"
 #include "platform/linux/xrandr_handles.h"
 
@@ -63,7 +67,7 @@ constexpr int kSetupChangeMask =
     RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask;
 
 // The connection is the gamma's own and is read only inside its traps, so an upload's error
-// can wait on the socket until the next call claims it.
+// can wait on the socket until the next call, or the event loop's read, claims it.
 struct X11DisplayGamma::Connection {
   struct Crtc {
     RRCrtc id;
@@ -88,8 +92,14 @@ struct X11DisplayGamma::Connection {
     pollfd socket{ConnectionNumber(display), POLLIN, 0};
     if (poll(&socket, 1, 0) > 0) DrainArrived();
   }
-  void DrainArrived() {
-    if (ReadRandrChanges(display, event_base, QueuedAfterFlush)) stale = true;
+  void DrainArrived() { ReadChanges(QueuedAfterFlush); }
+  // Reads the events queued (the socket read as the XEventsQueued `mode` says); a change of
+  // the monitor setup marks the CRTCs for a new look-up and is told through `change_read`.
+  bool ReadChanges(int mode) {
+    if (!ReadRandrChanges(display, event_base, mode)) return false;
+    stale = true;
+    if (change_read) change_read();
+    return true;
   }
 
   // Tells once that an upload was refused, when `earlier` caught its error; forgets the
@@ -145,6 +155,7 @@ struct X11DisplayGamma::Connection {
   Display* display;
   int event_base;
   DebugOutput& debug;
+  std::function<void()> change_read;
   bool stale = true;
   std::vector<Crtc> crtcs;
   // The serials of the first and the last upload whose answers are not known yet.
@@ -152,28 +163,23 @@ struct X11DisplayGamma::Connection {
   unsigned long last_upload = 0;
 };
 
-// A connection of its own that only listens for changes of the monitor setup, so that the
-// event loop hears of them as they happen: the gamma's connection reads replies, and events
-// that arrive with a reply would sit in Xlib's queue where no wait of the loop sees them.
+// The event loop hears of changes of the monitor setup as they happen: it reads the socket
+// when something comes. An event that a call's reply brought along is already off the
+// socket, in Xlib's queue where no wait of the loop sees it; it is told through an eventfd
+// the loop watches as well, after the call, not from inside it.
 struct X11DisplayGamma::ChangeListener {
-  ChangeListener(Display* opened, int randr_event_base)
-      : display(opened), event_base(randr_event_base) {
-    XRRSelectInput(display, DefaultRootWindow(display), kSetupChangeMask);
-    XFlush(display);
-  }
-  ~ChangeListener() {
-    watch.reset();
-    CloseX11Display(display);
-  }
-  ChangeListener(const ChangeListener&) = delete;
-  ChangeListener& operator=(const ChangeListener&) = delete;
+  UniqueFd told_later{eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
+  std::unique_ptr<ReadWatch> socket_watch;
+  std::unique_ptr<ReadWatch> told_later_watch;
 
-  // Reads every event that has come; true when one told of a change.
-  bool DrainChanges() { return ReadRandrChanges(display, event_base, QueuedAfterFlush); }
-
-  Display* display;
-  int event_base;
-  std::unique_ptr<ReadWatch> watch;
+  void TellLater() const {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(told_later.Get(), &one, sizeof one);
+  }
+  void TakeToldLater() const {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t read_bytes = read(told_later.Get(), &count, sizeof count);
+  }
 };
 
 namespace {
@@ -234,6 +240,7 @@ X11DisplayGamma::Connection* X11DisplayGamma::Open() {
 void X11DisplayGamma::SetChangeHandler(std::function<void()> changed) {
   changed_ = std::move(changed);
   if (!changed_) {
+    if (connection_) connection_->change_read = nullptr;
     listener_.reset();
     other_notices_.reset();
     return;
@@ -246,17 +253,34 @@ void X11DisplayGamma::StartListening() {
   if (!changed_ || !connection_) return;
   if (other_changes_ && !other_notices_) other_notices_ = other_changes_([this] { TellChange(); });
   if (listener_ || !watch_) return;
-  const auto [display, event_base] = OpenRandrDisplay(DisplayString(connection_->display), nullptr);
-  if (display == nullptr) {
+  auto listener = std::make_unique<ChangeListener>();
+  if (!listener->told_later) {
     debug_.Write(
         "Could not listen for changes of the monitor setup: a screen connected later "
         "stays unfiltered until the filter level changes.");
     return;
   }
-  listener_ = std::make_unique<ChangeListener>(display, event_base);
-  listener_->watch = watch_(ConnectionNumber(display), [this] {
-    if (listener_->DrainChanges()) TellChange();
+  Connection& c = *connection_;
+  listener->socket_watch = watch_(ConnectionNumber(c.display), [this] { ReadArrivedChanges(); });
+  listener->told_later_watch = watch_(listener->told_later.Get(), [this] {
+    listener_->TakeToldLater();
+    TellChange();
   });
+  listener_ = std::move(listener);
+  c.change_read = [this] { listener_->TellLater(); };
+  XFlush(c.display);  // the choice of events made when the connection was opened
+}
+
+// What the loop found on the socket: the errors of uploads still unsettled are claimed as a
+// call claims them, and a change is told at once.
+void X11DisplayGamma::ReadArrivedChanges() {
+  Connection& c = *connection_;
+  const auto change_read = std::exchange(c.change_read, nullptr);
+  X11ErrorTrap earlier(c.display, c.Unsettled());
+  const bool changed = c.ReadChanges(QueuedAfterReading);
+  c.SettleUploads(earlier);
+  c.change_read = change_read;
+  if (changed) TellChange();
 }
 
 void X11DisplayGamma::TellChange() {

@@ -24,8 +24,8 @@ using StartChangeNotices = std::function<std::shared_ptr<void>(std::function<voi
 class X11DisplayGamma : public DisplayGamma {
  public:
   // Connects to $DISPLAY when first needed. Without a usable server every read and set fails.
-  // With `watch`, the event loop learns of changed monitor setups as they happen, through a
-  // second connection that only listens; without it, changes are only found at the next call.
+  // With `watch`, the event loop learns of changed monitor setups as they happen; without it,
+  // changes are only found at the next call.
   // `other_changes` are started together with that listening, once a change handler is set
   // and the connection is open.
   explicit X11DisplayGamma(DebugOutput& debug, WatchReadable watch = {},
@@ -53,6 +53,7 @@ class X11DisplayGamma : public DisplayGamma {
   struct ChangeListener;
   Connection* Open();
   void StartListening();
+  void ReadArrivedChanges();
 
   bool open_tried_ = false;
   std::unique_ptr<Connection> connection_;
