@@ -185,15 +185,13 @@ struct X11DisplayGamma::ChangeListener {
 namespace {
 
 // A connection to $DISPLAY with RandR 1.3 and the extension's event base; nothing when there
-// is no such server. Says why on `debug` when given.
-std::pair<Display*, int> OpenRandrDisplay(const char* name, DebugOutput* debug) {
-  Display* display = XOpenDisplay(name);
+// is no such server, and why on `debug`.
+std::pair<Display*, int> OpenRandrDisplay(DebugOutput& debug) {
+  Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
-    const char* shown = name != nullptr ? name : std::getenv("DISPLAY");
-    if (debug) {
-      debug->Write(std::string("Could not connect to the X display '") + (shown ? shown : "") +
-                   "': the filter cannot change the colours of the screen.");
-    }
+    const char* name = std::getenv("DISPLAY");
+    debug.Write(std::string("Could not connect to the X display '") + (name ? name : "") +
+                "': the filter cannot change the colours of the screen.");
     return {nullptr, 0};
   }
   int event_base = 0;
@@ -202,11 +200,8 @@ std::pair<Display*, int> OpenRandrDisplay(const char* name, DebugOutput* debug) 
   int minor = 0;
   if (!XRRQueryExtension(display, &event_base, &error_base) ||
       !XRRQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 3)) {
-    if (debug) {
-      debug->Write(
-          "The X server offers no RandR 1.3: the filter cannot change the colours of "
-          "the screen.");
-    }
+    debug.Write(
+        "The X server offers no RandR 1.3: the filter cannot change the colours of the screen.");
     XCloseDisplay(display);
     return {nullptr, 0};
   }
@@ -230,7 +225,7 @@ X11DisplayGamma::~X11DisplayGamma() = default;
 X11DisplayGamma::Connection* X11DisplayGamma::Open() {
   if (open_tried_) return connection_.get();
   open_tried_ = true;
-  if (const auto [display, event_base] = OpenRandrDisplay(nullptr, &debug_); display != nullptr) {
+  if (const auto [display, event_base] = OpenRandrDisplay(debug_); display != nullptr) {
     connection_ = std::make_unique<Connection>(display, event_base, debug_);
   }
   StartListening();
