@@ -1,5 +1,6 @@
 // preview-assets: renders every SVG of an asset folder with Qt's own SVG renderer,
-// the one the program uses at runtime, and writes PNG previews:
+// the one the Linux program draws sizes with that the build made no PNG for, and writes
+// PNG previews:
 //   <out>/<name>.png      at the stored size (1x)
 //   <out>/<name>@2x.png   at twice the stored size
 //   <out>/<name>@16.png   fitted into 16 x 16 (how a tiny icon reads)

@@ -1,39 +1,47 @@
 #include "platform/qt/picture_cache.h"
 
 #include <QFile>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QImageReader>
 
 namespace tavimora::qt {
 
-PictureCache::PictureCache() = default;
-PictureCache::~PictureCache() = default;
+namespace {
 
-QString PictureCache::AssetPath(const QString& asset) {
+// Where the build put the artwork inside the program: the PNG renditions, named as
+// cmake/pictures.cmake names them, and the SVGs they were rendered from.
+QString RenditionPath(const QString& asset, QSize size = QSize()) {
+  QString path = QStringLiteral(":/pictures/") + asset;
+  if (!size.isEmpty()) {
+    path += QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+  }
+  return path + QStringLiteral(".png");
+}
+
+QString SvgPath(const QString& asset) {
   return QStringLiteral(":/assets/") + asset + QStringLiteral(".svg");
 }
 
-QSvgRenderer* PictureCache::Renderer(const QString& asset) {
-  auto found = renderers_.constFind(asset);
-  if (found != renderers_.constEnd()) return found->get();
-  std::shared_ptr<QSvgRenderer> renderer;
-  const QString path = AssetPath(asset);
-  if (QFile::exists(path)) {
-    renderer = std::make_shared<QSvgRenderer>(path);
-    if (!renderer->isValid()) renderer.reset();
-  }
-  if (!renderer) {
-    qWarning("Tavimora: the picture \"%s\" is missing from the program's artwork; it is left "
-             "out. Rebuild the program with assets/%s.svg in place.",
-             qUtf8Printable(asset), qUtf8Printable(asset));
-  }
-  renderers_.insert(asset, renderer);
-  return renderer.get();
+QImage Premultiplied(QImage image) {
+  if (image.isNull()) return image;
+  return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+}  // namespace
+
 QSize PictureCache::NaturalSize(const QString& asset) {
-  QSvgRenderer* renderer = Renderer(asset);
-  return renderer ? renderer->defaultSize() : QSize();
+  auto found = natural_sizes_.constFind(asset);
+  if (found != natural_sizes_.constEnd()) return *found;
+  // The header tells the size; the pixels are decoded when the picture is drawn.
+  QSize size = QImageReader(RenditionPath(asset)).size();
+  if (!size.isValid()) {
+    size = QSize();
+    qWarning(
+        "Tavimora: the picture \"%s\" is missing from the program's artwork; it is left "
+        "out. Rebuild the program with assets/%s.svg in place.",
+        qUtf8Printable(asset), qUtf8Printable(asset));
+  }
+  natural_sizes_.insert(asset, size);
+  return size;
 }
 
 const QImage& PictureCache::Get(const QString& asset, QSize pixel_size) {
@@ -42,17 +50,40 @@ const QImage& PictureCache::Get(const QString& asset, QSize pixel_size) {
   const Key key{asset, pixel_size};
   auto found = images_.constFind(key);
   if (found != images_.constEnd()) return *found;
+  return *images_.insert(key, Load(asset, pixel_size));
+}
 
-  QImage image;
-  if (QSvgRenderer* renderer = Renderer(asset)) {
-    image = QImage(pixel_size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixel_size)));
+QImage PictureCache::Load(const QString& asset, QSize pixel_size) {
+  const QSize natural = NaturalSize(asset);
+  if (natural.isEmpty()) return QImage();
+  if (pixel_size == natural) return Premultiplied(QImage(RenditionPath(asset)));
+  const QString exact = RenditionPath(asset, pixel_size);
+  if (QFile::exists(exact)) return Premultiplied(QImage(exact));
+  missing_renditions_.insert(
+      QStringLiteral("%1 %2x%3").arg(asset).arg(pixel_size.width()).arg(pixel_size.height()));
+  return DrawFromSvg(asset, pixel_size);
+}
+
+QImage PictureCache::DrawFromSvg(const QString& asset, QSize pixel_size) {
+  QImageReader reader(SvgPath(asset));
+  reader.setScaledSize(pixel_size);
+  QImage image = reader.read();
+  if (image.isNull()) {
+    // Sharp pictures at this scale need the plugin, which comes with Qt's SVG library: the
+    // picture is still shown, scaled from the PNG at its own size.
+    static bool warned = false;
+    if (!warned) {
+      warned = true;
+      qWarning(
+          "Tavimora: the pictures cannot be drawn sharp at this display scale (%s: %s); "
+          "they are scaled from their stored size and look softer. Install Qt's SVG image "
+          "plugin (package libqt6svg6) to have them sharp.",
+          qUtf8Printable(SvgPath(asset)), qUtf8Printable(reader.errorString()));
+    }
+    image = QImage(RenditionPath(asset))
+                .scaled(pixel_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
-  return *images_.insert(key, image);
+  return Premultiplied(std::move(image));
 }
 
 }  // namespace tavimora::qt

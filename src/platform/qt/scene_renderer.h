@@ -29,6 +29,9 @@ class SceneRenderer {
   QImage RenderArea(scene::Scene& scene, const QRect& area, double device_pixel_ratio = 1,
                     qint64 highlight_ms = 0);
 
+  // The artwork as drawn so far.
+  const PictureCache& Pictures() const { return pictures_; }
+
  private:
   void PaintElement(QPainter& painter, const scene::Element& element, QPointF origin);
   void PaintOwn(QPainter& painter, const scene::Element& element);
