@@ -74,6 +74,30 @@ TEST_F(SceneRendererTest, ImageDrawsOnlyInsideItsFittedBox) {
   EXPECT_EQ(AlphaAt(image, 95, 30), 0);
 }
 
+// The picture made for a box's size in device pixels is drawn as it is, not resampled into
+// the box's fractions of a pixel (which would blur it), on a whole pixel next to the box.
+TEST_F(SceneRendererTest, APictureIsDrawnPixelForPixelNextToItsBox) {
+  for (double ratio : {1.0, 1.5}) {
+    SCOPED_TRACE(ratio);
+    scene::Scene scene(90, 90);
+    scene::AddImage(scene.Root(), "ball", {10.3f, 10.6f, 60, 60}, {"ball", 155, 156});
+    const QImage drawn = renderer_.Render(scene, ratio);
+    PictureCache pictures;
+    const QSizeF box = FitPicture({155, 156}, {0, 0, 60, 60}).size();
+    const QImage& ball = pictures.Get("ball", (box * ratio).toSize());
+    ASSERT_FALSE(ball.isNull());
+    bool found = false;
+    for (int y = int(10.6 * ratio) - 1; y <= int(10.6 * ratio) + 1 && !found; ++y) {
+      for (int x = int(10.3 * ratio) - 1; x <= int(10.3 * ratio) + 1 && !found; ++x) {
+        QImage part = drawn.copy(x, y, ball.width(), ball.height());
+        part.setDevicePixelRatio(1);
+        found = part == ball;
+      }
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
 TEST_F(SceneRendererTest, HiddenElementsAndTheirChildrenLeaveNoPixels) {
   scene::Scene scene(100, 100);
   auto* layout = scene::AddElement<scene::Layout>(scene.Root(), "layout", {0, 0, 100, 100});

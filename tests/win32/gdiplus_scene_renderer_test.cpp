@@ -19,14 +19,15 @@ namespace tavimora::win32 {
 namespace {
 
 // How two renders may differ. Channels are compared premultiplied, 0..255.
-// - Outside the text, both draw the same pictures (rendered from the same SVG by two
-//   rasterisers) and the same shapes: a pixel may differ by a little anywhere, by more only
-//   at a smoothed edge, and edges are a small part of any window.
+// - Outside the text, both draw the same pictures (the same PNGs, each pixel for pixel) and
+//   the same shapes: a pixel may differ by a little anywhere, by more only at a smoothed
+//   edge of a shape, and edges are a small part of any window.
 // - Text is laid out by each system's own font engine: inside the text boxes glyphs may
 //   differ freely, as long as the text stays in its box.
-// Measured under Wine 8: at most 0.04 % of the pixels outside the text differ by more than
-// the slight difference (the track's rounded outline), by at most 55.
-constexpr int kSlightDifference = 24;      // a smoothing difference, not a change of look
+// Measured under Wine 8: the pictures differ by at most 3; at most 0.07 % of the pixels
+// outside the text differ by more than the slight difference (the track's rounded outline),
+// by at most 55.
+constexpr int kSlightDifference = 8;       // a smoothing difference, not a change of look
 constexpr double kEdgePixelShare = 0.001;  // of the pixels outside the text may exceed it
 
 struct Difference {
@@ -150,8 +151,7 @@ TEST_P(GdiplusSceneRendererStates, EveryStateLooksAsOnLinux) {
   }
   // Every picture came from a rendition made for its size: none was scaled down.
   for (const std::string& missing : renderer.MissingRenditions()) {
-    ADD_FAILURE() << "no rendition for \"" << missing
-                  << "\": add it to src/windows/picture_sizes.txt";
+    ADD_FAILURE() << "no rendition for \"" << missing << "\": add it to assets/picture_sizes.txt";
   }
 }
 

@@ -115,18 +115,26 @@ void SceneRenderer::PaintOwn(QPainter& painter, const scene::Element& element) {
 
 void SceneRenderer::PaintPicture(QPainter& painter, const QString& asset, QRectF box) {
   const QImage& picture = pictures_.Get(asset, DevicePixels(box.size(), device_pixel_ratio_));
-  if (picture.isNull()) return;
-  const QTransform to_device = painter.deviceTransform();
-  if (to_device.type() <= QTransform::TxTranslate && QSizeF(picture.size()) == box.size()) {
-    // Drawn pixel for pixel, the picture goes to the nearest whole pixel, and a half pixel
-    // is rounded away from zero: up right of and below the painter's origin, down left of
-    // and above it. Rounding halves up everywhere draws a part of the scene exactly as it
-    // is in the whole, wherever the part is cut.
-    const QPointF device = to_device.map(box.topLeft());
-    box.moveTopLeft(to_device.inverted().map(
-        QPointF(std::floor(device.x() + 0.5), std::floor(device.y() + 0.5))));
+  if (!picture.isNull()) DrawMadeFor(painter, picture, box);
+}
+
+void SceneRenderer::DrawMadeFor(QPainter& painter, const QImage& image, const QRectF& box) {
+  if (painter.worldTransform().type() > QTransform::TxTranslate) {
+    painter.drawImage(box, image, QRectF(image.rect()));
+    return;
   }
-  painter.drawImage(box, picture, QRectF(picture.rect()));
+  // The image was made for the box's size in device pixels, rounded: it is drawn pixel for
+  // pixel, with no resampling that would blur it (and that Qt would spread over threads of
+  // a pool kept for the life of the program). Its corner goes to the nearest whole device
+  // pixel, a half pixel always up: rounding halves away from the painter's origin instead
+  // would draw a part of the scene otherwise than the whole, where the part's cut moves the
+  // origin past the picture.
+  const QPointF device = painter.deviceTransform().map(box.topLeft());
+  painter.save();
+  painter.setWorldTransform(
+      QTransform::fromScale(1 / device_pixel_ratio_, 1 / device_pixel_ratio_));
+  painter.drawImage(QPointF(std::floor(device.x() + 0.5), std::floor(device.y() + 0.5)), image);
+  painter.restore();
 }
 
 void SceneRenderer::PaintImage(QPainter& painter, const scene::Image& image) {
@@ -172,8 +180,7 @@ void SceneRenderer::PaintTrackBar(QPainter& painter, const scene::TrackBar& bar)
     }
     if (!glow->isNull()) {
       const double margin = (glow->width() - pixels.width()) / 2.0 / device_pixel_ratio_;
-      painter.drawImage(picture_box.adjusted(-margin, -margin, margin, margin), *glow,
-                        QRectF(glow->rect()));
+      DrawMadeFor(painter, *glow, picture_box.adjusted(-margin, -margin, margin, margin));
     }
   }
   PaintPicture(painter, asset, picture_box);

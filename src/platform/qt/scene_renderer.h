@@ -41,6 +41,8 @@ class SceneRenderer {
   void PaintProgressBar(QPainter& painter, const scene::ProgressBar& bar);
   void PaintRectangle(QPainter& painter, const scene::Rectangle& rectangle);
   void PaintPicture(QPainter& painter, const QString& asset, QRectF box);
+  // Draws `image` into `box`, which it was made for at the device's pixel ratio.
+  void DrawMadeFor(QPainter& painter, const QImage& image, const QRectF& box);
 
   PictureCache pictures_;
   QHash<quint64, QImage> thumb_glows_;  // by the thumb's device pixel size, w << 32 | h

@@ -46,6 +46,25 @@ void DrawPicture(Gdiplus::Graphics& graphics, const PremultipliedImage& picture,
                      static_cast<Gdiplus::REAL>(picture.height), Gdiplus::UnitPixel);
 }
 
+// The picture was made for the box's size in device pixels, rounded: it is drawn pixel for
+// pixel, with no resampling to blur it, its corner on the whole device pixel nearest the
+// box's, a half pixel up, as the Linux renderer draws it.
+void DrawMadeFor(Gdiplus::Graphics& graphics, const PremultipliedImage& picture, const RectF& box) {
+  Gdiplus::Matrix to_device;
+  graphics.GetTransform(&to_device);
+  Gdiplus::PointF corner(static_cast<Gdiplus::REAL>(box.x), static_cast<Gdiplus::REAL>(box.y));
+  to_device.TransformPoints(&corner, 1);
+  const Gdiplus::GraphicsState state = graphics.Save();
+  graphics.ResetTransform();
+  auto bitmap = Wrap(picture);
+  graphics.DrawImage(
+      bitmap.get(),
+      Gdiplus::Rect(static_cast<INT>(std::floor(corner.X + 0.5)),
+                    static_cast<INT>(std::floor(corner.Y + 0.5)), picture.width, picture.height),
+      0, 0, picture.width, picture.height, Gdiplus::UnitPixel);
+  graphics.Restore(state);
+}
+
 // Corners as quarter ellipses of `radius`, as a rounded rectangle is drawn everywhere else.
 void AddRoundedRect(Gdiplus::GraphicsPath& path, const RectF& r, double radius) {
   const double d = 2 * std::min({radius, r.width / 2, r.height / 2});
@@ -183,7 +202,7 @@ void GdiplusSceneRenderer::PaintImage(Gdiplus::Graphics& graphics, const scene::
   const RectF box = scene::style::FitPicture(width, height, {0, 0, image.Width(), image.Height()});
   if (const PremultipliedImage* shown = Picture(picture.asset, DevicePixels(box.width, scale_),
                                                 DevicePixels(box.height, scale_))) {
-    DrawPicture(graphics, *shown, box);
+    DrawMadeFor(graphics, *shown, box);
   }
 }
 
@@ -230,12 +249,12 @@ void GdiplusSceneRenderer::PaintTrackBar(Gdiplus::Graphics& graphics, const scen
     }
     if (!glow->second.Empty()) {
       const double margin = (glow->second.width - width) / 2.0 / scale_;
-      DrawPicture(
+      DrawMadeFor(
           graphics, glow->second,
           {box.x - margin, box.y - margin, box.width + 2 * margin, box.height + 2 * margin});
     }
   }
-  DrawPicture(graphics, *picture, box);
+  DrawMadeFor(graphics, *picture, box);
 }
 
 void GdiplusSceneRenderer::PaintProgressBar(Gdiplus::Graphics& graphics,
