@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QResource>
 
 #include "../tools/preview_states.h"
 #include "gui_test_app.h"
+#include "platform/qt/png_picture.h"
 #include "platform/qt/scene_renderer.h"
 
 namespace tavimora::qt {
@@ -68,6 +70,29 @@ TEST_F(PictureCacheTest, AMissingAssetIsLeftOut) {
   EXPECT_TRUE(pictures_.NaturalSize(QStringLiteral("no_such_picture")).isEmpty());
   EXPECT_TRUE(pictures_.Get(QStringLiteral("no_such_picture"), QSize(10, 10)).isNull());
   EXPECT_TRUE(pictures_.Get(QStringLiteral("ball"), QSize()).isNull());
+}
+
+TEST(PngPicture, ReadsEveryEmbeddedPngAsQtsOwnReaderDoes) {
+  qt_testing::EnsureGuiApp();
+  const QFileInfoList pngs = QDir(QStringLiteral(":/pictures")).entryInfoList({"*.png"});
+  ASSERT_GT(pngs.size(), 100);
+  for (const QFileInfo& png : pngs) {
+    SCOPED_TRACE(png.fileName().toStdString());
+    const QByteArray bytes = QResource(png.filePath()).uncompressedData();
+    const QImage expected =
+        QImage(png.filePath()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(PngSize(bytes), expected.size());
+    EXPECT_EQ(DecodePng(bytes), expected);
+  }
+}
+
+TEST(PngPicture, BytesThatAreNoPngGiveNothing) {
+  const QByteArray ball = QResource(QStringLiteral(":/pictures/ball.png")).uncompressedData();
+  for (const QByteArray& bytes :
+       {QByteArray(), QByteArray("GIF89a not a picture"), ball.left(ball.size() / 2)}) {
+    EXPECT_TRUE(DecodePng(bytes).isNull());
+  }
+  EXPECT_TRUE(PngSize(QByteArray("GIF89a")).isEmpty());
 }
 
 // A size the list of renditions lacks costs the SVG plugin's start and a softer or slower

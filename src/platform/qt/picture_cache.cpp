@@ -1,7 +1,9 @@
 #include "platform/qt/picture_cache.h"
 
-#include <QFile>
 #include <QImageReader>
+#include <QResource>
+
+#include "platform/qt/png_picture.h"
 
 namespace tavimora::qt {
 
@@ -21,9 +23,10 @@ QString SvgPath(const QString& asset) {
   return QStringLiteral(":/assets/") + asset + QStringLiteral(".svg");
 }
 
-QImage Premultiplied(QImage image) {
-  if (image.isNull()) return image;
-  return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+// The embedded file's bytes, read in place; empty when there is no such file.
+QByteArray Embedded(const QString& path) {
+  QResource resource(path);
+  return resource.isValid() ? resource.uncompressedData() : QByteArray();
 }
 
 }  // namespace
@@ -32,9 +35,8 @@ QSize PictureCache::NaturalSize(const QString& asset) {
   auto found = natural_sizes_.constFind(asset);
   if (found != natural_sizes_.constEnd()) return *found;
   // The header tells the size; the pixels are decoded when the picture is drawn.
-  QSize size = QImageReader(RenditionPath(asset)).size();
-  if (!size.isValid()) {
-    size = QSize();
+  const QSize size = PngSize(Embedded(RenditionPath(asset)));
+  if (size.isEmpty()) {
     qWarning(
         "Tavimora: the picture \"%s\" is missing from the program's artwork; it is left "
         "out. Rebuild the program with assets/%s.svg in place.",
@@ -56,9 +58,9 @@ const QImage& PictureCache::Get(const QString& asset, QSize pixel_size) {
 QImage PictureCache::Load(const QString& asset, QSize pixel_size) {
   const QSize natural = NaturalSize(asset);
   if (natural.isEmpty()) return QImage();
-  if (pixel_size == natural) return Premultiplied(QImage(RenditionPath(asset)));
-  const QString exact = RenditionPath(asset, pixel_size);
-  if (QFile::exists(exact)) return Premultiplied(QImage(exact));
+  const QByteArray exact =
+      Embedded(pixel_size == natural ? RenditionPath(asset) : RenditionPath(asset, pixel_size));
+  if (!exact.isEmpty()) return DecodePng(exact);
   missing_renditions_.insert(
       QStringLiteral("%1 %2x%3").arg(asset).arg(pixel_size.width()).arg(pixel_size.height()));
   return DrawFromSvg(asset, pixel_size);
@@ -67,23 +69,21 @@ QImage PictureCache::Load(const QString& asset, QSize pixel_size) {
 QImage PictureCache::DrawFromSvg(const QString& asset, QSize pixel_size) {
   QImageReader reader(SvgPath(asset));
   reader.setScaledSize(pixel_size);
-  QImage image = reader.read();
-  if (image.isNull()) {
-    // Sharp pictures at this scale need the plugin, which comes with Qt's SVG library: the
-    // picture is still shown, scaled from the PNG at its own size.
-    static bool warned = false;
-    if (!warned) {
-      warned = true;
-      qWarning(
-          "Tavimora: the pictures cannot be drawn sharp at this display scale (%s: %s); "
-          "they are scaled from their stored size and look softer. Install Qt's SVG image "
-          "plugin (package libqt6svg6) to have them sharp.",
-          qUtf8Printable(SvgPath(asset)), qUtf8Printable(reader.errorString()));
-    }
-    image = QImage(RenditionPath(asset))
-                .scaled(pixel_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage image = reader.read();
+  if (!image.isNull()) return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // Sharp pictures at this scale need the plugin, which comes with Qt's SVG library: the
+  // picture is still shown, scaled from the PNG at its own size.
+  static bool warned = false;
+  if (!warned) {
+    warned = true;
+    qWarning(
+        "Tavimora: the pictures cannot be drawn sharp at this display scale (%s: %s); "
+        "they are scaled from their stored size and look softer. Install Qt's SVG image "
+        "plugin (package libqt6svg6) to have them sharp.",
+        qUtf8Printable(SvgPath(asset)), qUtf8Printable(reader.errorString()));
   }
-  return Premultiplied(std::move(image));
+  return DecodePng(Embedded(RenditionPath(asset)))
+      .scaled(pixel_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace tavimora::qt
