@@ -39,10 +39,6 @@ class X11DisplayGamma : public DisplayGamma {
   bool SetRamp(DisplayId display, const GammaRamp& ramp) override;
   void SetChangeHandler(std::function<void()> changed) override;
 
-  // Tells the change handler that the displays may show other ramps now, as after the
-  // machine woke from sleep, when drivers put their own ramps back.
-  void TellChange();
-
   // Opens the connection if that has not been tried yet; whether there is one.
   bool Connected() { return Open() != nullptr; }
   // How many requests went to the X server so far: what a benchmark counts round trips by.
@@ -54,6 +50,9 @@ class X11DisplayGamma : public DisplayGamma {
   Connection* Open();
   void StartListening();
   void ReadArrivedChanges();
+  // Tells the change handler that the displays may show other ramps now: the monitor setup
+  // changed, or the machine woke from sleep and drivers put their own ramps back.
+  void TellChange();
 
   bool open_tried_ = false;
   std::unique_ptr<Connection> connection_;
