@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/linux/x11_error_trap.h"
+#include "platform/linux/x11_primary_output.h"
 
 namespace tavimora::linux_platform {
 
@@ -104,6 +106,12 @@ struct X11Desktop::Connection {
   }};
   bool front_changed = false;
   bool pointer_moved = false;
+  // The primary screen's place, looked up again whenever RandR tells of a change of the
+  // monitor setup; its listeners keep the connection read as the others do.
+  int randr_event_base = -1;  // -1 without RandR 1.3
+  Rect primary;
+  bool screens_changed = false;
+  NoticeList primary_changes{[this](bool) { UpdateReadWatch(); }};
 
   ~Connection() {
     read_watch.reset();
@@ -128,6 +136,14 @@ struct X11Desktop::Connection {
         if (event.xcookie.evtype == XI_RawMotion) pointer_moved = true;
         continue;
       }
+      // Keeps Xlib's idea of the screen current.
+      if (randr_event_base >= 0 && XRRUpdateConfiguration(&event) != 0) {
+        const int type = event.type - randr_event_base;
+        if (type == RRScreenChangeNotify || type == RRNotify) {
+          screens_changed = true;
+          continue;
+        }
+      }
       Handle(event);
       other_events = true;
     }
@@ -141,8 +157,25 @@ struct X11Desktop::Connection {
   // tells of them: each call ends by handling them, and by telling the listeners.
   void Settle() {
     ReadEvents(QueuedAlready);
+    FollowPrimary();
     if (std::exchange(pointer_moved, false)) pointer_moves.Notify();
     if (std::exchange(front_changed, false)) front_changes.Notify();
+  }
+
+  // A burst of RandR events (one xrandr call sends several) leads to one look-up, and to a
+  // notice only when the rectangle is another. Events read while waiting for the look-up's
+  // replies are handled too, and a change among them is looked up again.
+  void FollowPrimary() {
+    if (!screens_changed) return;
+    Rect now;
+    do {
+      screens_changed = false;
+      now = PrimaryOutputBounds(display);
+      ReadEvents(QueuedAlready);
+    } while (screens_changed);
+    if (now == primary) return;
+    primary = now;
+    primary_changes.Notify();
   }
 
   void OnReadable() {
@@ -151,7 +184,8 @@ struct X11Desktop::Connection {
   }
 
   void UpdateReadWatch() {
-    const bool wanted = front_changes.Listened() || pointer_moves.Listened();
+    const bool wanted =
+        front_changes.Listened() || pointer_moves.Listened() || primary_changes.Listened();
     if (read_watch) {
       read_watch->SetEnabled(wanted);
     } else if (wanted) {
@@ -170,6 +204,20 @@ struct X11Desktop::Connection {
   }
 
   // The input extension in version 2.2, whose raw events reach the root also during a grab.
+  // RandR 1.3, which names the primary output; its events chosen before the first look-up,
+  // so that no change slips in between.
+  void LookUpPrimary() {
+    int error_base = 0, major = 0, minor = 0;
+    if (!XRRQueryExtension(display, &randr_event_base, &error_base) ||
+        !XRRQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 3)) {
+      randr_event_base = -1;
+      return;
+    }
+    XRRSelectInput(display, root,
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    primary = PrimaryOutputBounds(display);
+  }
+
   void LookUpInputExtension() {
     int event_base = 0, error_base = 0;
     if (!XQueryExtension(display, "XInputExtension", &input_opcode, &event_base, &error_base)) {
@@ -373,6 +421,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(WatchReadable watch_readable) {
   XGetGeometry(x->display, x->root, &root_root, &root_x, &root_y, &width, &height, &border, &depth);
   x->root_width = static_cast<int>(width);
   x->root_height = static_cast<int>(height);
+  x->LookUpPrimary();
   return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(x)));
 }
 
@@ -435,6 +484,16 @@ bool X11Desktop::HasCompositor() {
 std::unique_ptr<ChangeNotices> X11Desktop::NotifyFrontChanges(std::function<void()> on_change) {
   if (!x_->watch_readable) return nullptr;
   return x_->front_changes.Add(std::move(on_change));
+}
+
+std::optional<Rect> X11Desktop::PrimaryBounds() const {
+  if (x_->randr_event_base < 0) return std::nullopt;
+  return x_->primary;
+}
+
+std::unique_ptr<ChangeNotices> X11Desktop::NotifyPrimaryChanges(std::function<void()> on_change) {
+  if (!x_->watch_readable || x_->randr_event_base < 0) return nullptr;
+  return x_->primary_changes.Add(std::move(on_change));
 }
 
 std::unique_ptr<ChangeNotices> X11Desktop::NotifyPointerMoves(std::function<void()> on_move) {

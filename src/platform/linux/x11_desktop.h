@@ -10,7 +10,8 @@
 namespace tavimora::linux_platform {
 
 // The few questions the front end asks the X server directly, on a connection of its own:
-// what is in front, is our window in front, is a compositing manager running. A Win32 build
+// what is in front, is our window in front, is a compositing manager running, where is the
+// primary screen. A Win32 build
 // answers the same questions with its own file. The answers come from what the X server last
 // reported about the windows in front, so asking costs no round trip while nothing changes.
 class X11Desktop {
@@ -37,6 +38,10 @@ class X11Desktop {
   // shows as black and windows need a shape instead.
   bool HasCompositor();
 
+  // Where the primary screen lies on the desktop, as RandR tells it (see PrimaryOutputBounds),
+  // as last told by the server; nullopt without RandR 1.3, which names the primary output.
+  std::optional<Rect> PrimaryBounds() const;
+
   // Calls `on_change` whenever the answers above about the window in front may have changed.
   // nullptr when the connection is read only when asked.
   std::unique_ptr<ChangeNotices> NotifyFrontChanges(std::function<void()> on_change);
@@ -45,6 +50,9 @@ class X11Desktop {
   // listens. nullptr without the input extension 2.0 or when the connection is read only when
   // asked.
   std::unique_ptr<ChangeNotices> NotifyPointerMoves(std::function<void()> on_move);
+  // Calls `on_change` whenever PrimaryBounds() has changed. nullptr without RandR 1.3 or when
+  // the connection is read only when asked.
+  std::unique_ptr<ChangeNotices> NotifyPrimaryChanges(std::function<void()> on_change);
 
  private:
   struct Connection;

@@ -3,16 +3,18 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "platform/linux/x11_primary_screen.h"
-#include "platform/qt/qt_read_watch.h"
+#include "platform/linux/x11_desktop.h"
 
 namespace tavimora::qt {
 
-PrimaryScreen::PrimaryScreen() {
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    x11_ = linux_platform::X11PrimaryScreen::Connect(WatchReadable, [this] { changes_.Notify(); });
+PrimaryScreen::PrimaryScreen(linux_platform::X11Desktop* desktop) {
+  if (desktop && desktop->PrimaryBounds()) {
+    x11_changes_ = desktop->NotifyPrimaryChanges([this] { changes_.Notify(); });
+    if (x11_changes_) {
+      x11_ = desktop;
+      return;
+    }
   }
-  if (x11_) return;
   QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, &context_, [this] {
     FollowQtPrimary();
     changes_.Notify();
@@ -24,7 +26,7 @@ PrimaryScreen::~PrimaryScreen() = default;
 
 QRect PrimaryScreen::Rect() const {
   if (x11_) {
-    const tavimora::Rect r = x11_->Bounds();
+    const tavimora::Rect r = x11_->PrimaryBounds().value_or(tavimora::Rect{});
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
   }
   const QScreen* screen = QGuiApplication::primaryScreen();

@@ -9,19 +9,20 @@
 #include "platform/change_notices.h"
 
 namespace tavimora::linux_platform {
-class X11PrimaryScreen;
+class X11Desktop;
 }
 
 namespace tavimora::qt {
 
 // Where the primary screen lies on the desktop, and a notice when another screen becomes
-// primary or it moves or changes size; nothing is polled. On X11 RandR tells it on a
-// connection of its own, since Qt's screens keep an old place when the primary output is
+// primary or it moves or changes size; nothing is polled. On X11 RandR tells it through the
+// desktop's connection, since Qt's screens keep an old place when the primary output is
 // turned off and the other one moves into its place in the same change. Elsewhere (Qt's
-// offscreen platform) Qt's screens tell it.
+// offscreen platform, or without RandR 1.3) Qt's screens tell it.
 class PrimaryScreen {
  public:
-  PrimaryScreen();
+  // `desktop`, if given, must outlive the screen.
+  explicit PrimaryScreen(linux_platform::X11Desktop* desktop);
   ~PrimaryScreen();
   PrimaryScreen(const PrimaryScreen&) = delete;
   PrimaryScreen& operator=(const PrimaryScreen&) = delete;
@@ -34,7 +35,8 @@ class PrimaryScreen {
   void FollowQtPrimary();
 
   NoticeList changes_;
-  std::unique_ptr<linux_platform::X11PrimaryScreen> x11_;
+  linux_platform::X11Desktop* x11_ = nullptr;
+  std::unique_ptr<ChangeNotices> x11_changes_;
   QObject context_;  // ends the connections to Qt's screens with this object
   QMetaObject::Connection geometry_;
 };

@@ -60,7 +60,7 @@ QtWindow::QtWindow(scene::Scene& scene, const WindowOptions& options,
       desktop_(desktop),
       width_(options.width),
       height_(options.height),
-      own_primary_(primary ? nullptr : std::make_unique<PrimaryScreen>()),
+      own_primary_(primary ? nullptr : std::make_unique<PrimaryScreen>(desktop)),
       primary_(primary ? *primary : *own_primary_),
       primary_changes_(primary_.NotifyChanges([this] { PlaceOnDesktop(); })) {
   widget_->setWindowTitle(QString::fromStdString(options.title));

@@ -27,13 +27,21 @@ QIcon TrayIconPicture(const std::string& asset) {
 
 }  // namespace
 
-QtWindowSystem::QtWindowSystem()
-    : screen_changes_(primary_.NotifyChanges([this] {
-        if (OnScreenChanged) OnScreenChanged();
-      })) {
-  if (QGuiApplication::platformName() == QLatin1String("xcb"))
-    desktop_ = linux_platform::X11Desktop::Connect(WatchReadable);
+namespace {
+
+std::unique_ptr<linux_platform::X11Desktop> ConnectDesktop() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  return linux_platform::X11Desktop::Connect(WatchReadable);
 }
+
+}  // namespace
+
+QtWindowSystem::QtWindowSystem()
+    : desktop_(ConnectDesktop()),
+      primary_(desktop_.get()),
+      screen_changes_(primary_.NotifyChanges([this] {
+        if (OnScreenChanged) OnScreenChanged();
+      })) {}
 
 QtWindowSystem::~QtWindowSystem() = default;
 
