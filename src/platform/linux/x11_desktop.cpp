@@ -203,7 +203,6 @@ struct X11Desktop::Connection {
     XFlush(display);
   }
 
-  // The input extension in version 2.2, whose raw events reach the root also during a grab.
   // RandR 1.3, which names the primary output; its events chosen before the first look-up,
   // so that no change slips in between.
   void LookUpPrimary() {
@@ -218,6 +217,7 @@ struct X11Desktop::Connection {
     primary = PrimaryOutputBounds(display);
   }
 
+  // The input extension in version 2.2, whose raw events reach the root also during a grab.
   void LookUpInputExtension() {
     int event_base = 0, error_base = 0;
     if (!XQueryExtension(display, "XInputExtension", &input_opcode, &event_base, &error_base)) {
