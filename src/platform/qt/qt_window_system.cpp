@@ -25,10 +25,6 @@ QIcon TrayIconPicture(const std::string& asset) {
   return icon;
 }
 
-}  // namespace
-
-namespace {
-
 std::unique_ptr<linux_platform::X11Desktop> ConnectDesktop() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
   return linux_platform::X11Desktop::Connect(WatchReadable);
