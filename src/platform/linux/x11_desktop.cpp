@@ -4,7 +4,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <X11/extensions/XInput2.h>
-#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 #include <iterator>
@@ -16,6 +15,7 @@
 
 #include "platform/linux/x11_error_trap.h"
 #include "platform/linux/x11_primary_output.h"
+#include "platform/linux/xrandr_handles.h"
 
 namespace tavimora::linux_platform {
 
@@ -136,13 +136,9 @@ struct X11Desktop::Connection {
         if (event.xcookie.evtype == XI_RawMotion) pointer_moved = true;
         continue;
       }
-      // Keeps Xlib's idea of the screen current.
-      if (randr_event_base >= 0 && XRRUpdateConfiguration(&event) != 0) {
-        const int type = event.type - randr_event_base;
-        if (type == RRScreenChangeNotify || type == RRNotify) {
-          screens_changed = true;
-          continue;
-        }
+      if (randr_event_base >= 0 && IsSetupChange(event, randr_event_base)) {
+        screens_changed = true;
+        continue;
       }
       Handle(event);
       other_events = true;
@@ -206,14 +202,9 @@ struct X11Desktop::Connection {
   // RandR 1.3, which names the primary output; its events chosen before the first look-up,
   // so that no change slips in between.
   void LookUpPrimary() {
-    int error_base = 0, major = 0, minor = 0;
-    if (!XRRQueryExtension(display, &randr_event_base, &error_base) ||
-        !XRRQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 3)) {
-      randr_event_base = -1;
-      return;
-    }
-    XRRSelectInput(display, root,
-                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    randr_event_base = Randr13EventBase(display);
+    if (randr_event_base < 0) return;
+    XRRSelectInput(display, root, kSetupChangeMask);
     primary = PrimaryOutputBounds(display);
   }
 

@@ -62,10 +62,6 @@ std::vector<CrtcWithGamma> ActiveCrtcs(Display* display) {
 
 }  // namespace
 
-// The monitor setup changes rarely, and only this mask of RandR events tells of it.
-constexpr int kSetupChangeMask =
-    RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask;
-
 // The connection is the gamma's own and is read only inside its traps, so an upload's error
 // can wait on the socket until the next call, or the event loop's read, claims it.
 struct X11DisplayGamma::Connection {
@@ -92,13 +88,15 @@ struct X11DisplayGamma::Connection {
     pollfd socket{ConnectionNumber(display), POLLIN, 0};
     if (poll(&socket, 1, 0) > 0) DrainArrived();
   }
-  void DrainArrived() { ReadChanges(QueuedAfterFlush); }
+  // Inside a call: a change read along with a reply is told through `change_read`, after it.
+  void DrainArrived() {
+    if (ReadChanges(QueuedAfterFlush) && change_read) change_read();
+  }
   // Reads the events queued (the socket read as the XEventsQueued `mode` says); a change of
-  // the monitor setup marks the CRTCs for a new look-up and is told through `change_read`.
+  // the monitor setup marks the CRTCs for a new look-up.
   bool ReadChanges(int mode) {
     if (!ReadRandrChanges(display, event_base, mode)) return false;
     stale = true;
-    if (change_read) change_read();
     return true;
   }
 
@@ -194,12 +192,8 @@ std::pair<Display*, int> OpenRandrDisplay(DebugOutput& debug) {
                 "': the filter cannot change the colours of the screen.");
     return {nullptr, 0};
   }
-  int event_base = 0;
-  int error_base = 0;
-  int major = 0;
-  int minor = 0;
-  if (!XRRQueryExtension(display, &event_base, &error_base) ||
-      !XRRQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 3)) {
+  const int event_base = Randr13EventBase(display);
+  if (event_base < 0) {
     debug.Write(
         "The X server offers no RandR 1.3: the filter cannot change the colours of the screen.");
     XCloseDisplay(display);
@@ -270,11 +264,9 @@ void X11DisplayGamma::StartListening() {
 // call claims them, and a change is told at once.
 void X11DisplayGamma::ReadArrivedChanges() {
   Connection& c = *connection_;
-  const auto change_read = std::exchange(c.change_read, nullptr);
   X11ErrorTrap earlier(c.display, c.Unsettled());
   const bool changed = c.ReadChanges(QueuedAfterReading);
   c.SettleUploads(earlier);
-  c.change_read = change_read;
   if (changed) TellChange();
 }
 

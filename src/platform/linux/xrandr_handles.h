@@ -22,17 +22,37 @@ struct GammaFree {
   void operator()(XRRCrtcGamma* gamma) const { XRRFreeGamma(gamma); }
 };
 
-// Reads the events queued on `display` (the socket read as the XEventsQueued `mode` says),
-// keeping Xlib's idea of the screen current; true when one told of a change of the monitor
-// setup.
+// The monitor setup changes rarely, and only this mask of RandR events tells of it.
+inline constexpr int kSetupChangeMask =
+    RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask;
+
+// The event base of RandR on `display` when it speaks 1.3, the version that names the
+// primary output and reads the screen's resources without probing; else -1.
+inline int Randr13EventBase(Display* display) {
+  int event_base = 0, error_base = 0, major = 0, minor = 0;
+  if (!XRRQueryExtension(display, &event_base, &error_base) ||
+      !XRRQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 3)) {
+    return -1;
+  }
+  return event_base;
+}
+
+// Whether `event` tells of a change of the monitor setup. Keeps Xlib's idea of the screen
+// current, as every event read on a RandR client's connection must pass through here.
+inline bool IsSetupChange(XEvent& event, int randr_event_base) {
+  XRRUpdateConfiguration(&event);
+  const int type = event.type - randr_event_base;
+  return type == RRScreenChangeNotify || type == RRNotify;
+}
+
+// Reads the events queued on `display` (the socket read as the XEventsQueued `mode` says);
+// true when one told of a change of the monitor setup.
 inline bool ReadRandrChanges(Display* display, int randr_event_base, int mode) {
   bool changed = false;
   while (XEventsQueued(display, mode) > 0) {
     XEvent event;
     XNextEvent(display, &event);
-    XRRUpdateConfiguration(&event);
-    const int type = event.type - randr_event_base;
-    if (type == RRScreenChangeNotify || type == RRNotify) changed = true;
+    if (IsSetupChange(event, randr_event_base)) changed = true;
   }
   return changed;
 }
