@@ -13,6 +13,7 @@
 #include "../tools/preview_states.h"
 #include "gui_test_app.h"
 #include "platform/qt/png_picture.h"
+#include "platform/qt/qt_tray_icon.h"
 #include "platform/qt/scene_renderer.h"
 
 namespace tavimora::qt {
@@ -110,7 +111,7 @@ TEST(PictureRenditions, CoverEveryStateAtTheUsualScalesAndTheTraySizes) {
     missing += renderer.Pictures().MissingRenditions();
   }
   PictureCache tray;
-  for (int side : {16, 22, 24, 32, 48, 64}) tray.Get(QStringLiteral("tray"), QSize(side, side));
+  for (int side : kTrayIconSides) tray.Get(QStringLiteral("tray"), QSize(side, side));
   missing += tray.MissingRenditions();
   for (const QString& size : missing) {
     ADD_FAILURE() << "no PNG for \"" << size.toStdString()

@@ -7,6 +7,9 @@
 
 namespace tavimora::qt {
 
+// The tray picture's sides the icon carries: those panels ask for, from 16 x 16 up to HiDPI.
+inline constexpr int kTrayIconSides[] = {16, 22, 24, 32, 48, 64};
+
 // The notification-area icon: the tray picture, a tooltip and no menu. A press of the left,
 // right or middle button is reported; the second press of a double click is not.
 class QtTrayIcon : public TrayIcon {

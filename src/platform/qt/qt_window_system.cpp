@@ -14,11 +14,10 @@ namespace tavimora::qt {
 
 namespace {
 
-// The tray picture at the sizes panels ask for, from 16 x 16 up to HiDPI ones.
 QIcon TrayIconPicture(const std::string& asset) {
   PictureCache pictures;
   QIcon icon;
-  for (int side : {16, 22, 24, 32, 48, 64}) {
+  for (int side : kTrayIconSides) {
     const QImage& image = pictures.Get(QString::fromStdString(asset), QSize(side, side));
     if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   }
