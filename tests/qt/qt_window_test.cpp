@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include "gui_test_app.h"
 #include "platform/qt/qt_window_system.h"
@@ -130,7 +131,7 @@ TEST_F(QtWindowTest, AWindowTheMousePassesThroughIsShapedOnlyWithoutACompositor)
     window.Show();
     ball_->Hide();
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.Widget().mask().isEmpty(), compositor) << compositor;
+    EXPECT_EQ(window.Widget().windowHandle()->mask().isEmpty(), compositor) << compositor;
     EXPECT_EQ(window.Widget().Shape().contains(QPoint(130, 30)), !compositor) << compositor;
     ball_->Show();
     QCoreApplication::processEvents();

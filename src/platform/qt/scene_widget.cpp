@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 
@@ -124,7 +125,7 @@ void SceneWidget::CutWholeShape() {
   shaped_ = !(blended && windowFlags().testFlag(Qt::WindowTransparentForInput));
   if (!shaped_) {
     scene_shape_ = shape_ = QRegion();
-    clearMask();
+    if (QWindow* window = windowHandle()) window->setMask(QRegion());
     return;
   }
   const QRect scene_box(0, 0, static_cast<int>(scene_.Width()), static_cast<int>(scene_.Height()));
@@ -132,14 +133,23 @@ void SceneWidget::CutWholeShape() {
   ApplyShape();
 }
 
+// The mask goes to the native window alone. A widget's own mask would also clip every paint
+// to it: a repaint of a few rectangles inside a rounded outline would then reach the display
+// as an upload per row of the outline, where the display server cuts the same pixels to the
+// window's shape by itself.
 void SceneWidget::ApplyShape() {
   if (!shaped_) return;
+  QWindow* window = windowHandle();
+  if (window == nullptr) {
+    shape_stale_ = true;  // cut whole when the window is first shown
+    return;
+  }
   QRegion shape = scene_shape_.translated(-origin_) & rect();
   // An empty mask would mean no mask at all: a shape outside the window takes nothing.
   if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
   if (shape == shape_) return;
   shape_ = shape;
-  setMask(shape_);
+  window->setMask(shape_);
 }
 
 void SceneWidget::SetSceneOrigin(QPoint origin) {
