@@ -8,8 +8,10 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QWindow>
+#include <vector>
 
 #include "gui_test_app.h"
 #include "platform/qt/qt_window_system.h"
@@ -121,6 +123,29 @@ TEST_F(QtWindowTest, ShapeFollowsWhatIsDrawnAfterEachChange) {
   QCoreApplication::processEvents();
   // Nothing drawn: nothing may take the mouse (an empty mask would mean "no mask").
   EXPECT_FALSE(window_->Widget().Shape().intersects(QRect(0, 0, 200, 150)));
+}
+
+// The shape is the native window's alone: a repaint inside the round ball comes as the
+// rectangle that changed, not cut into a rectangle per row of the outline, each of which would
+// reach the display as an upload of its own.
+TEST_F(QtWindowTest, ARepaintInsideTheShapeIsNotCutToIt) {
+  struct PaintRegions : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint)
+        regions.push_back(static_cast<QPaintEvent*>(event)->region());
+      return false;
+    }
+    std::vector<QRegion> regions;
+  } paints;
+  window_->Show();
+  QCoreApplication::processEvents();
+  ASSERT_GT(window_->Widget().Shape().rectCount(), 10);  // the ball's round outline
+  window_->Widget().installEventFilter(&paints);
+  window_->Widget().update(QRect(0, 0, 60, 60));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(paints.regions.size(), 1u);
+  EXPECT_EQ(paints.regions[0].rectCount(), 1);
+  EXPECT_TRUE(paints.regions[0] == QRegion(0, 0, 60, 60));
 }
 
 // A window the mouse passes through keeps a shape only for its looks, without a compositor.
