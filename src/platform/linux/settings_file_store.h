@@ -26,6 +26,7 @@ class SettingsFileStore : public SettingsStore {
   const std::filesystem::path& FilePath() const { return file_; }
 
   // Writes `document` over the file; the error says what to do about a failure.
+  void MakeFolder();
   void Save(const SettingsDocument& document);
 
  private:
