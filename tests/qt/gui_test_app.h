@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QImage>
+#include <QThread>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace tavimora::qt_testing {
 
@@ -22,6 +25,18 @@ inline void EnsureGuiApp() {
 struct GuiApp {
   GuiApp() { EnsureGuiApp(); }
 };
+
+// Runs the event loop until `done` holds, for at most 10 s: a real display server answers
+// in its own time. Whether it held.
+inline bool WaitFor(const std::function<bool()>& done) {
+  QDeadlineTimer bound(10'000);
+  while (!done()) {
+    if (bound.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+  return true;
+}
 
 inline int AlphaAt(const QImage& image, double x, double y) {
   const double ratio = image.devicePixelRatio();

@@ -137,12 +137,14 @@ TEST_F(QtWindowTest, ARepaintInsideTheShapeIsNotCutToIt) {
     }
     std::vector<QRegion> regions;
   } paints;
+  SceneWidget& widget = window_->Widget();
+  widget.installEventFilter(&paints);
   window_->Show();
-  QCoreApplication::processEvents();
-  ASSERT_GT(window_->Widget().Shape().rectCount(), 10);  // the ball's round outline
-  window_->Widget().installEventFilter(&paints);
-  window_->Widget().update(QRect(0, 0, 60, 60));
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(qt_testing::WaitFor([&] { return !paints.regions.empty(); }));  // drawn whole
+  ASSERT_GT(widget.Shape().rectCount(), 10);  // the ball's round outline
+  paints.regions.clear();
+  widget.update(QRect(0, 0, 60, 60));
+  ASSERT_TRUE(qt_testing::WaitFor([&] { return !paints.regions.empty(); }));
   ASSERT_EQ(paints.regions.size(), 1u);
   EXPECT_EQ(paints.regions[0].rectCount(), 1);
   EXPECT_TRUE(paints.regions[0] == QRegion(0, 0, 60, 60));

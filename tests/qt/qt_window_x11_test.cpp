@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <QThread>
 #include <QWindow>
 
 #include "gui_test_app.h"
@@ -17,16 +15,6 @@
 
 namespace tavimora::qt {
 namespace {
-
-bool WaitFor(const std::function<bool()>& done) {
-  QDeadlineTimer bound(10'000);
-  while (!done()) {
-    if (bound.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(10);
-  }
-  return true;
-}
 
 bool Mapped(QtWindow& window) {
   return window.Widget().windowHandle() && window.Widget().windowHandle()->isExposed();
@@ -45,12 +33,12 @@ TEST(QtWindowOnX11Test, EachWindowComesToTheForegroundAndIsReportedThere) {
   second.Move(600, 400);
   for (QtWindow* window : {&first, &second}) {
     window->Show();
-    ASSERT_TRUE(WaitFor([&] { return Mapped(*window); }));
+    ASSERT_TRUE(qt_testing::WaitFor([&] { return Mapped(*window); }));
   }
 
   for (auto [front, behind] : {std::pair{&first, &second}, std::pair{&second, &first}}) {
     front->BringToForeground();
-    ASSERT_TRUE(WaitFor([&] { return front->IsForeground(); }));
+    ASSERT_TRUE(qt_testing::WaitFor([&] { return front->IsForeground(); }));
     EXPECT_FALSE(behind->IsForeground());
     const auto foreground = desktop->Foreground();
     ASSERT_TRUE(foreground.has_value());
