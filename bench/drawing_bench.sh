@@ -58,13 +58,12 @@ for sweep in 1 2 3 4; do
   for i in $(seq 1 25); do moves+=(mousemove_relative -- 2 0 sleep 0.01); done
 done
 server=$(pgrep -o -f "Xvfb $DISPLAY( |\$)")
-ticks=$(getconf CLK_TCK)
-cpu0=$(process_cpu_ticks "$pid") server0=$(process_cpu_ticks "$server")
+cpu0=$(process_cpu_ns "$pid") server0=$(process_cpu_ns "$server")
 start=$(date +%s.%N)
 xdotool "${moves[@]}"
 seconds=$(echo "$(date +%s.%N) - $start" | bc -l)
-cpu=$(($(process_cpu_ticks "$pid") - cpu0)) server_cpu=$(($(process_cpu_ticks "$server") - server0))
+cpu=$(($(process_cpu_ns "$pid") - cpu0)) server_cpu=$(($(process_cpu_ns "$server") - server0))
 xdotool mouseup 1
-percent() { echo "scale=1; $1 * 100 / $ticks / $seconds" | bc -l; }
+percent() { echo "scale=1; $1 * 100 / 1000000000 / $seconds" | bc -l; }
 echo "dial dragged for $(printf %.2f "$seconds") s (200 moves): program $(percent "$cpu") %," \
      "X server $(percent "$server_cpu") % of a core"

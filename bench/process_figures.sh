@@ -5,6 +5,10 @@ median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 
 # CPU time (user and system) of process $1 so far, in clock ticks.
 process_cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time of all the threads of process $1 so far, in nanoseconds, as the scheduler sums it:
+# exact, where the clock ticks above are a sample at each tick (a 2 s run has 200 of them).
+# Threads that have ended are no longer in it.
+process_cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d\n", s}'; }
 # Context switches of all the threads of process $1 so far: each one ends a wait, for a timer,
 # an event or another process's answer.
 process_switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ {s += $2} END {print s}'; }
