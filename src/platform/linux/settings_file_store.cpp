@@ -120,8 +120,8 @@ std::unique_ptr<SettingsKey> SettingsFileStore::OpenKey(const std::string& path,
   return std::make_unique<SettingsFileKey>(*this, std::move(document), path);
 }
 
-// The folder is made by the first write, not at every read: a reading tick of the fade-in
-// would otherwise cost a system call per component of its path.
+// Made by the first write, not at every read: a reading tick of the fade-in would otherwise
+// cost a system call per component of the folder's path.
 void SettingsFileStore::MakeFolder() {
   if (const std::error_code error = MakePrivateFolders(folder_)) {
     throw RegistryError("Could not create the settings folder " + folder_.string() + ": " +
@@ -142,7 +142,7 @@ SettingsDocument SettingsFileStore::Load() {
   std::string text;
   const std::error_code error = ReadWholeFile(file_, kMaxSettingsSize, text);
   if (error == std::errc::no_such_file_or_directory) return {};
-  if (error == std::errc::not_a_directory) MakeFolder();  // says what stands in the folder's way
+  if (error == std::errc::not_a_directory) MakeFolder();  // a file stands in the folder's way
   if (const char* reason = NotOursReason(error)) return MoveAside(reason);
   if (error) {
     // Never written over: what it holds is unknown, and may be the user's.

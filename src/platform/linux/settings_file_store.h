@@ -26,7 +26,6 @@ class SettingsFileStore : public SettingsStore {
   const std::filesystem::path& FilePath() const { return file_; }
 
   // Writes `document` over the file; the error says what to do about a failure.
-  void MakeFolder();
   void Save(const SettingsDocument& document);
 
  private:
@@ -34,6 +33,8 @@ class SettingsFileStore : public SettingsStore {
   SettingsDocument Load();
   // Moves the file aside and gives the empty document that takes its place.
   SettingsDocument MoveAside(const std::string& reason);
+  // Makes the folder if it is missing; the error says what stands in its way.
+  void MakeFolder();
 
   std::filesystem::path folder_;
   std::filesystem::path file_;
