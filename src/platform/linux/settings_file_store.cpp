@@ -111,6 +111,15 @@ SettingsFileStore::SettingsFileStore(fs::path folder, DebugOutput& debug)
 
 std::unique_ptr<SettingsKey> SettingsFileStore::OpenKey(const std::string& path, bool create) {
   if (!IsValidKeyPath(path)) throw RegistryError("'" + path + "' is not a settings key path.");
+  // One stat when the folder is there, as at every reading tick of the fade-in, where making
+  // sure of it would cost a system call per component of its path.
+  std::error_code unused;
+  if (create && !fs::is_directory(folder_, unused)) {
+    if (const std::error_code error = MakePrivateFolders(folder_)) {
+      throw RegistryError("Could not create the settings folder " + folder_.string() + ": " +
+                          error.message() + ". " + std::string(AdviceFor(error)));
+    }
+  }
   SettingsDocument document = Load();
   if (document.count(path) == 0) {
     if (!create) return nullptr;
@@ -120,17 +129,7 @@ std::unique_ptr<SettingsKey> SettingsFileStore::OpenKey(const std::string& path,
   return std::make_unique<SettingsFileKey>(*this, std::move(document), path);
 }
 
-// Made by the first write, not at every read: a reading tick of the fade-in would otherwise
-// cost a system call per component of the folder's path.
-void SettingsFileStore::MakeFolder() {
-  if (const std::error_code error = MakePrivateFolders(folder_)) {
-    throw RegistryError("Could not create the settings folder " + folder_.string() + ": " +
-                        error.message() + ". " + std::string(AdviceFor(error)));
-  }
-}
-
 void SettingsFileStore::Save(const SettingsDocument& document) {
-  MakeFolder();
   if (const std::error_code error =
           WriteFileAtomically(file_, FormatSettings(document), kSettingsMode)) {
     throw RegistryError("Could not save the settings to " + file_.string() + ": " +
@@ -142,7 +141,6 @@ SettingsDocument SettingsFileStore::Load() {
   std::string text;
   const std::error_code error = ReadWholeFile(file_, kMaxSettingsSize, text);
   if (error == std::errc::no_such_file_or_directory) return {};
-  if (error == std::errc::not_a_directory) MakeFolder();  // a file stands in the folder's way
   if (const char* reason = NotOursReason(error)) return MoveAside(reason);
   if (error) {
     // Never written over: what it holds is unknown, and may be the user's.

@@ -33,8 +33,6 @@ class SettingsFileStore : public SettingsStore {
   SettingsDocument Load();
   // Moves the file aside and gives the empty document that takes its place.
   SettingsDocument MoveAside(const std::string& reason);
-  // Makes the folder if it is missing; the error says what stands in its way.
-  void MakeFolder();
 
   std::filesystem::path folder_;
   std::filesystem::path file_;
