@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include "gui_test_app.h"
 
@@ -28,10 +27,7 @@ TEST(QtReadWatchTest, CallsFromTheLoopWhileEnabledAndNotAfter) {
   EXPECT_EQ(calls, 0) << "called with nothing to read";
 
   ASSERT_EQ(::write(ends[1], "x", 1), 1);
-  QDeadlineTimer bound(10'000);
-  while (calls == 0 && !bound.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  }
+  qt_testing::WaitFor([&] { return calls != 0; });
   EXPECT_EQ(calls, 1);
   // Still readable, but disabled.
   QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
