@@ -91,6 +91,11 @@ void BM_DialChangeToRampAndRepaintVsRawUpload_X11(benchmark::State& state) {
     state.SkipWithError("needs an X display with gamma curves: run under tests/with-xvfb");
     return;
   }
+  // Every change here is drawn, as the first one after a frame is: this is the cost of one
+  // change drawn. How many a drag draws is up to the display's frames (bench/drawing_bench.sh).
+  for (QWidget* window : {form1, form2}) {
+    if (window != nullptr) static_cast<qt::SceneWidget*>(window)->SetFrameInterval(0);
+  }
   PaintCounter main_paints, level_paints;
   form1->installEventFilter(&main_paints);
   if (form2 != nullptr) form2->installEventFilter(&level_paints);

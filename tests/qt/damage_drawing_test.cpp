@@ -13,6 +13,7 @@
 
 #include "../tools/preview_states.h"
 #include "filter/level_conversions.h"
+#include "drawn_changes.h"
 #include "gui_test_app.h"
 #include "platform/qt/alpha_region.h"
 #include "platform/qt/qt_window.h"
@@ -43,17 +44,12 @@ class DamageDrawingTest : public ::testing::Test {
     QtWindow window(scene, WindowOptions{"damage", int(scene.Width()), int(scene.Height())},
                     nullptr);
     window.Show();
-    Settle();
+    ASSERT_TRUE(qt_testing::DrawChanges(window.Widget()));
     for (const Step& step : steps) {
       step.change(program_.Form1());
-      Settle();
+      ASSERT_TRUE(qt_testing::DrawChanges(window.Widget())) << step.what;
       ExpectDrawnAfresh(window, scene, step.what);
     }
-  }
-
-  static void Settle() {
-    // The damage is taken after the burst, then painted at the update request.
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   }
 
   static void ExpectDrawnAfresh(QtWindow& window, scene::Scene& scene, const char* what) {

@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <vector>
 
+#include "drawn_changes.h"
 #include "gui_test_app.h"
 #include "platform/qt/qt_window_system.h"
 #include "scene/compose.h"
@@ -116,11 +117,11 @@ TEST_F(QtWindowTest, ShapeFollowsWhatIsDrawnAfterEachChange) {
   EXPECT_TRUE(window_->Widget().Shape().contains(QPoint(30, 30)));
   EXPECT_FALSE(window_->Widget().Shape().contains(QPoint(180, 120)));  // nothing there
   ball_->Hide();
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(qt_testing::DrawChanges(window_->Widget()));
   EXPECT_FALSE(window_->Widget().Shape().contains(QPoint(30, 30)));
   EXPECT_TRUE(window_->Widget().Shape().contains(QPoint(130, 30)));
   button_->Hide();
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(qt_testing::DrawChanges(window_->Widget()));
   // Nothing drawn: nothing may take the mouse (an empty mask would mean "no mask").
   EXPECT_FALSE(window_->Widget().Shape().intersects(QRect(0, 0, 200, 150)));
 }
@@ -150,6 +151,42 @@ TEST_F(QtWindowTest, ARepaintInsideTheShapeIsNotCutToIt) {
   EXPECT_TRUE(paints.regions[0] == QRegion(0, 0, 60, 60));
 }
 
+// A drag reports moves faster than the display shows frames: the first change is drawn at
+// once, those that follow within the frame wait and are drawn together at its end.
+TEST_F(QtWindowTest, ChangesWithinAFrameAreDrawnTogetherAtItsEnd) {
+  struct PaintCount : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+    int paints = 0;
+  } count;
+  SceneWidget& widget = window_->Widget();
+  widget.installEventFilter(&count);
+  // Long enough that the steps below all fall within one frame on a loaded machine.
+  widget.SetFrameInterval(400);
+  window_->Show();
+  ASSERT_TRUE(qt_testing::WaitFor([&] { return count.paints > 0; }));
+
+  ball_->Hide();  // the first change since the window was drawn whole
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(widget.DrawPending());
+  EXPECT_FALSE(widget.Shape().contains(QPoint(30, 30)));
+  ASSERT_TRUE(qt_testing::WaitFor([&] { return count.paints == 2; }));
+
+  ball_->Show();
+  button_->Hide();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(widget.DrawPending());
+  EXPECT_FALSE(widget.Shape().contains(QPoint(30, 30)));  // not drawn yet
+  EXPECT_EQ(count.paints, 2);
+
+  ASSERT_TRUE(qt_testing::DrawChanges(widget));
+  EXPECT_TRUE(widget.Shape().contains(QPoint(30, 30)));
+  EXPECT_FALSE(widget.Shape().contains(QPoint(130, 30)));
+  EXPECT_EQ(count.paints, 3);  // both changes in one paint
+}
+
 // A window the mouse passes through keeps a shape only for its looks, without a compositor.
 TEST_F(QtWindowTest, AWindowTheMousePassesThroughIsShapedOnlyWithoutACompositor) {
   for (const bool compositor : {true, false}) {
@@ -157,11 +194,11 @@ TEST_F(QtWindowTest, AWindowTheMousePassesThroughIsShapedOnlyWithoutACompositor)
     window.Widget().has_compositor = [compositor] { return compositor; };
     window.Show();
     ball_->Hide();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(qt_testing::DrawChanges(window.Widget()));
     EXPECT_EQ(window.Widget().windowHandle()->mask().isEmpty(), compositor) << compositor;
     EXPECT_EQ(window.Widget().Shape().contains(QPoint(130, 30)), !compositor) << compositor;
     ball_->Show();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(qt_testing::DrawChanges(window.Widget()));
     EXPECT_EQ(window.Widget().Shape().contains(QPoint(30, 30)), !compositor) << compositor;
   }
 }
@@ -172,10 +209,10 @@ TEST_F(QtWindowTest, BarAnimatesOnlyWhileShownInAVisibleWindow) {
   window_->Show();
   EXPECT_TRUE(window_->Widget().Animating());
   bar->Hide();
-  QCoreApplication::processEvents();  // a change is drawn once the handler's burst is over
+  ASSERT_TRUE(qt_testing::DrawChanges(window_->Widget()));
   EXPECT_FALSE(window_->Widget().Animating());
   bar->Show();
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(qt_testing::DrawChanges(window_->Widget()));
   EXPECT_TRUE(window_->Widget().Animating());
   window_->Hide();
   EXPECT_FALSE(window_->Widget().Animating());

@@ -2,8 +2,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/qt/alpha_region.h"
@@ -47,11 +49,10 @@ SceneWidget::SceneWidget(scene::Scene& scene, Qt::WindowFlags flags)
   setMouseTracking(true);  // the scene watches moves without a button held
   // The first paint draws everything and the first show cuts the whole shape.
   scene_.TakeDamage();
-  scene_.OnChanged = [this] {
-    // The rest of the burst (a handler sets several elements) joins before it is drawn.
-    QMetaObject::invokeMethod(
-        this, [this] { DrawDamage(); }, Qt::QueuedConnection);
-  };
+  scene_.OnChanged = [this] { ScheduleDraw(); };
+  next_frame_.setSingleShot(true);
+  next_frame_.setTimerType(Qt::PreciseTimer);
+  connect(&next_frame_, &QTimer::timeout, this, [this] { DrawDamage(); });
   animation_.setSingleShot(true);
   animation_.setTimerType(Qt::CoarseTimer);
   connect(&animation_, &QTimer::timeout, this, [this] { AnimationTick(); });
@@ -74,7 +75,34 @@ void SceneWidget::HideWindow() {
   hide();
 }
 
+// A mouse reports its moves faster than a display shows frames (a hundred to a thousand
+// times a second): drawing each would cost that many paints, shapes and uploads for
+// pictures nobody sees.
+void SceneWidget::ScheduleDraw() {
+  if (draw_pending_) return;
+  draw_pending_ = true;
+  const qint64 wait = last_draw_.isValid() ? FrameIntervalMs() - last_draw_.elapsed() : 0;
+  if (wait > 0) {
+    next_frame_.start(static_cast<int>(wait));
+    return;
+  }
+  // The rest of the burst (a handler sets several elements) joins before it is drawn.
+  QMetaObject::invokeMethod(
+      this, [this] { DrawDamage(); }, Qt::QueuedConnection);
+}
+
+int SceneWidget::FrameIntervalMs() const {
+  if (frame_interval_ms_) return *frame_interval_ms_;
+  const QScreen* shown_on = screen();
+  const double hertz = shown_on != nullptr ? shown_on->refreshRate() : 0;
+  constexpr double kUsualHertz = 60;
+  // Rounded up: never more than one drawing in a frame.
+  return static_cast<int>(std::ceil(1000 / (hertz >= 1 ? hertz : kUsualHertz)));
+}
+
 void SceneWidget::DrawDamage() {
+  draw_pending_ = false;
+  next_frame_.stop();
   const scene::Damage damage = scene_.TakeDamage();
   if (damage.Empty()) return;
   if (show_pending_) {
@@ -86,6 +114,7 @@ void SceneWidget::DrawDamage() {
     if (damage.OutlineChanged()) shape_stale_ = true;
     return;
   }
+  last_draw_.start();
   if (damage.OutlineChanged()) {
     ReshapeWithin(ToRegion(damage.outline));
     UpdateAnimation(true);

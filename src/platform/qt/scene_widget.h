@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/qt/scene_renderer.h"
@@ -45,6 +46,13 @@ class SceneWidget : public QWidget {
   // Whether the progress bars' highlight is being animated.
   bool Animating() const { return animation_.isActive(); }
 
+  // Changes are drawn at most once per frame of the display: a change that comes sooner
+  // after the last drawing waits for the next frame, together with those that follow it.
+  // The frame is the screen's refresh period unless set here (tests hold changes longer).
+  void SetFrameInterval(std::optional<int> ms) { frame_interval_ms_ = ms; }
+  // Whether a change waits to be drawn.
+  bool DrawPending() const { return draw_pending_; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -58,6 +66,8 @@ class SceneWidget : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void ScheduleDraw();
+  int FrameIntervalMs() const;
   void DrawDamage();
   void ReshapeWithin(const QRegion& area);
   QRegion DrawnRegion(const QRect& area);
@@ -81,6 +91,10 @@ class SceneWidget : public QWidget {
   bool dragging_ = false;
   QPoint drag_cursor_;  // global cursor position at the last step of the drag
   bool hand_cursor_ = false;
+  bool draw_pending_ = false;
+  QElapsedTimer last_draw_;
+  QTimer next_frame_;
+  std::optional<int> frame_interval_ms_;
   QTimer animation_;
   QElapsedTimer animation_clock_;
   std::vector<QRectF> animated_boxes_;
