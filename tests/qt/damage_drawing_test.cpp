@@ -1,6 +1,8 @@
 // A window draws only what changed. Whatever the sequence of changes, its pixels are those of
 // its scene drawn afresh and its shape is the one cut from the whole scene: a change that is
-// left out of the damage would leave stale pixels or a stale shape behind.
+// left out of the damage would leave stale pixels or a stale shape behind. The shape is
+// checked on every platform, with a compositor and without: on a display server, the shape
+// over a change is cut from the pixels just painted into the window's buffer.
 
 #include <gtest/gtest.h>
 
@@ -29,30 +31,33 @@ struct Step {
 
 class DamageDrawingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    qt_testing::EnsureGuiApp();
-    // Reading a window's pixels back is what the offscreen platform offers: it keeps the
-    // window's own buffer, into which only the damage is drawn.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-      GTEST_SKIP() << "reads the window's buffer of the offscreen platform";
-    }
-  }
+  void SetUp() override { qt_testing::EnsureGuiApp(); }
 
   // Shows `scene` in a window at the screen's top-left corner, runs the steps and compares
-  // after each one.
+  // after each one; once as blended by a compositor, once without one. The steps start from
+  // the program's state as the last run left it.
   void Check(scene::Scene& scene, const std::vector<Step>& steps) {
-    QtWindow window(scene, WindowOptions{"damage", int(scene.Width()), int(scene.Height())},
-                    nullptr);
-    window.Show();
-    ASSERT_TRUE(qt_testing::DrawChanges(window.Widget()));
-    for (const Step& step : steps) {
-      step.change(program_.Form1());
-      ASSERT_TRUE(qt_testing::DrawChanges(window.Widget())) << step.what;
-      ExpectDrawnAfresh(window, scene, step.what);
+    for (const bool compositor : {true, false}) {
+      QtWindow window(scene, WindowOptions{"damage", int(scene.Width()), int(scene.Height())},
+                      nullptr);
+      window.Widget().has_compositor = [compositor] { return compositor; };
+      const int threshold = compositor ? 0 : SceneWidget::kShapeThresholdWithoutCompositor;
+      window.Show();
+      ASSERT_TRUE(qt_testing::DrawChanges(window.Widget()));
+      for (const Step& step : steps) {
+        step.change(program_.Form1());
+        ASSERT_TRUE(qt_testing::DrawChanges(window.Widget())) << step.what;
+        // Reading a window's pixels back is what the offscreen platform offers: it keeps
+        // the window's own buffer, into which only the damage is drawn.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+          ExpectPaintedAfresh(window, scene, step.what);
+        }
+        ExpectShapedAfresh(window, scene, threshold, step.what);
+      }
     }
   }
 
-  static void ExpectDrawnAfresh(QtWindow& window, scene::Scene& scene, const char* what) {
+  static void ExpectPaintedAfresh(QtWindow& window, scene::Scene& scene, const char* what) {
     SceneWidget& widget = window.Widget();
     const QRect shown(widget.SceneOrigin(), widget.size());
     QImage drawn = QGuiApplication::primaryScreen()->grabWindow(widget.winId()).toImage();
@@ -78,12 +83,19 @@ class DamageDrawingTest : public ::testing::Test {
       painter.fillRect(image->rect(), Qt::transparent);
     }
     EXPECT_LE(qt_testing::MaxChannelDifference(drawn, fresh), qt_testing::kBlendRounding) << what;
+  }
 
-    QRegion shape = AlphaRegion(SceneRenderer().Render(scene), 0).translated(-shown.topLeft()) &
+  static void ExpectShapedAfresh(QtWindow& window, scene::Scene& scene, int threshold,
+                                 const char* what) {
+    SceneWidget& widget = window.Widget();
+    const QRect shown(widget.SceneOrigin(), widget.size());
+    QRegion shape = AlphaRegion(SceneRenderer().Render(scene), threshold)
+                        .translated(-shown.topLeft()) &
                     QRect(QPoint(), shown.size());
     if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
     const QRegion wrong = widget.Shape() ^ shape;
-    EXPECT_TRUE(wrong.isEmpty()) << what << ": the shape is wrong within "
+    EXPECT_TRUE(wrong.isEmpty()) << what << " (alpha above " << threshold
+                                 << "): the shape is wrong within "
                                  << wrong.boundingRect().x() << "," << wrong.boundingRect().y()
                                  << " " << wrong.boundingRect().width() << "x"
                                  << wrong.boundingRect().height();

@@ -7,13 +7,13 @@
 
 namespace tavimora::qt_testing {
 
-// Lets a scene window draw the changes made so far. A change that follows the last drawing
-// within a frame of the display waits for the next frame, so the wait comes first; then the
-// event loop takes the drawing's update request and paints. Whether it was drawn.
+// Lets a scene window draw the changes made so far: a change that follows the last drawing
+// within a frame of the display waits for the next frame, and its shape is cut when it is
+// painted. Whether it was drawn.
 inline bool DrawChanges(qt::SceneWidget& widget) {
   QCoreApplication::processEvents();
   const bool drawn = WaitFor([&] { return !widget.DrawPending(); });
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();  // the paint of the rest
   return drawn;
 }
 

@@ -169,10 +169,9 @@ TEST_F(QtWindowTest, ChangesWithinAFrameAreDrawnTogetherAtItsEnd) {
   ASSERT_TRUE(qt_testing::WaitFor([&] { return count.paints > 0; }));
 
   ball_->Hide();  // the first change since the window was drawn whole
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(qt_testing::WaitFor([&] { return count.paints == 2; }));
   EXPECT_FALSE(widget.DrawPending());
   EXPECT_FALSE(widget.Shape().contains(QPoint(30, 30)));
-  ASSERT_TRUE(qt_testing::WaitFor([&] { return count.paints == 2; }));
 
   ball_->Show();
   button_->Hide();

@@ -1,5 +1,6 @@
 #include "platform/qt/scene_widget.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "platform/qt/alpha_region.h"
 #include "scene/style_book.h"
@@ -14,10 +16,6 @@
 namespace tavimora::qt {
 
 namespace {
-
-// Without a compositing manager a translucent pixel shows darkened; the shape keeps only
-// the pixels that read as part of the artwork.
-constexpr int kShapeThresholdWithoutCompositor = 96;
 
 std::optional<scene::MouseButton> SceneButton(Qt::MouseButton button) {
   switch (button) {
@@ -116,19 +114,44 @@ void SceneWidget::DrawDamage() {
   }
   last_draw_.start();
   if (damage.OutlineChanged()) {
-    ReshapeWithin(ToRegion(damage.outline));
+    // Cut again once painted, unless it is cut whole before it is next needed, or not at all.
+    if (!shape_stale_ && shaped_) outline_to_recut_ += ToRegion(damage.outline);
     UpdateAnimation(true);
   }
+  // The repaint covers the outline's part.
   update(ToRegion(damage.repaint).translated(-origin_));
 }
 
-void SceneWidget::ReshapeWithin(const QRegion& area) {
-  if (shape_stale_ || !shaped_) return;  // cut whole before it is next needed, or not at all
-  for (const QRect& rect : area) {
+// The shape over a changed outline is cut from the pixels the paint has just put into the
+// window's buffer, which then need not be drawn a second time for it. Where they cannot be
+// read as the scene's (no alpha in the buffer, another pixel ratio, a part outside the window
+// or not painted), the scene is drawn again for the cut.
+void SceneWidget::RecutFromPaint(const QRegion& painted) {
+  const QImage* buffer = PaintedBuffer();
+  for (const QRect& rect : std::exchange(outline_to_recut_, QRegion())) {
     scene_shape_ -= rect;
-    scene_shape_ += DrawnRegion(rect);
+    const QRect in_window = rect.translated(-origin_);
+    if (buffer != nullptr && buffer->rect().contains(in_window) &&
+        (QRegion(in_window) - painted).isEmpty()) {
+      const QImage part(buffer->constScanLine(in_window.top()) + in_window.left() * 4,
+                        in_window.width(), in_window.height(), buffer->bytesPerLine(),
+                        buffer->format());
+      scene_shape_ += AlphaRegion(part, shape_threshold_).translated(rect.topLeft());
+    } else {
+      scene_shape_ += DrawnRegion(rect);
+    }
   }
   ApplyShape();
+}
+
+const QImage* SceneWidget::PaintedBuffer() {
+  QBackingStore* store = backingStore();
+  const QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  const auto* image = static_cast<const QImage*>(device);
+  const bool scene_pixels = image->format() == QImage::Format_ARGB32_Premultiplied &&
+                            image->devicePixelRatio() == 1;
+  return scene_pixels ? image : nullptr;
 }
 
 // The drawn part of `area`, from the scene rendered a band of rows at a time: a whole
@@ -148,6 +171,7 @@ void SceneWidget::CutWholeShape() {
   const bool blended = !has_compositor || has_compositor();
   shape_threshold_ = blended ? 0 : kShapeThresholdWithoutCompositor;
   shape_stale_ = false;
+  outline_to_recut_ = QRegion();
   // A window the mouse passes through is shaped for its looks alone; where a compositor
   // blends its translucent pixels there is nothing to cut, and a change of its outline then
   // costs no recut here and no reshaping in the display server.
@@ -201,13 +225,17 @@ QPointF SceneWidget::ScenePoint(const QMouseEvent* event) const {
 // it, and pixels of an element that has moved away would stay.
 void SceneWidget::paintEvent(QPaintEvent* event) {
   if (shape_stale_) CutWholeShape();
-  QPainter painter(this);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  for (const QRect& rect : event->region()) painter.fillRect(rect, Qt::transparent);
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter.translate(-origin_);
-  renderer_.Paint(painter, scene_, animation_clock_.isValid() ? animation_clock_.elapsed() : 0,
-                  event->region().boundingRect().translated(origin_));
+  {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : event->region()) painter.fillRect(rect, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.translate(-origin_);
+    renderer_.Paint(painter, scene_,
+                    animation_clock_.isValid() ? animation_clock_.elapsed() : 0,
+                    event->region().boundingRect().translated(origin_));
+  }
+  if (!outline_to_recut_.isEmpty()) RecutFromPaint(event->region());
 }
 
 void SceneWidget::showEvent(QShowEvent*) {

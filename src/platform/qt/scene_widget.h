@@ -22,6 +22,10 @@ class SceneWidget : public QWidget {
   SceneWidget(scene::Scene& scene, Qt::WindowFlags flags);
   ~SceneWidget() override;
 
+  // Without a compositing manager a translucent pixel shows darkened; the shape keeps only
+  // the pixels whose alpha is above this, which read as part of the artwork.
+  static constexpr int kShapeThresholdWithoutCompositor = 96;
+
   // Moves the window; the drag goes through here too, so that the owner keeps the position.
   std::function<void(QPoint)> move_by;
   // Whether translucent pixels are blended by a compositing manager; without one the shape
@@ -50,8 +54,8 @@ class SceneWidget : public QWidget {
   // after the last drawing waits for the next frame, together with those that follow it.
   // The frame is the screen's refresh period unless set here (tests hold changes longer).
   void SetFrameInterval(std::optional<int> ms) { frame_interval_ms_ = ms; }
-  // Whether a change waits to be drawn.
-  bool DrawPending() const { return draw_pending_; }
+  // Whether a change waits to be drawn: for its frame, or for the paint that cuts its shape.
+  bool DrawPending() const { return draw_pending_ || !outline_to_recut_.isEmpty(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -69,7 +73,8 @@ class SceneWidget : public QWidget {
   void ScheduleDraw();
   int FrameIntervalMs() const;
   void DrawDamage();
-  void ReshapeWithin(const QRegion& area);
+  void RecutFromPaint(const QRegion& painted);
+  const QImage* PaintedBuffer();
   QRegion DrawnRegion(const QRect& area);
   void CutWholeShape();
   void ApplyShape();
@@ -86,6 +91,7 @@ class SceneWidget : public QWidget {
   bool show_pending_ = false;
   int shape_threshold_ = 0;  // alpha above which a pixel takes the mouse
   QRegion scene_shape_;      // in scene coordinates
+  QRegion outline_to_recut_;  // in scene coordinates, cut again at the next paint
   QRegion shape_;            // as set on the window
   QPoint origin_;
   bool dragging_ = false;
