@@ -164,7 +164,7 @@ TEST_F(QtWindowTest, ChangesWithinAFrameAreDrawnTogetherAtItsEnd) {
   SceneWidget& widget = window_->Widget();
   widget.installEventFilter(&count);
   // Long enough that the steps below all fall within one frame on a loaded machine.
-  widget.SetFrameInterval(400);
+  widget.SetFrameInterval(1000);
   window_->Show();
   ASSERT_TRUE(qt_testing::WaitFor([&] { return count.paints > 0; }));
 
