@@ -11,7 +11,6 @@ namespace tavimora::qt_testing {
 // within a frame of the display waits for the next frame, and its shape is cut when it is
 // painted. Whether it was drawn.
 inline bool DrawChanges(qt::SceneWidget& widget) {
-  QCoreApplication::processEvents();
   const bool drawn = WaitFor([&] { return !widget.DrawPending(); });
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();  // the paint of the rest
   return drawn;

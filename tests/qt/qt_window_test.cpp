@@ -21,6 +21,16 @@
 namespace tavimora::qt {
 namespace {
 
+// The regions of the paints a window receives, one for each paint.
+struct PaintRegions : QObject {
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      regions.push_back(static_cast<QPaintEvent*>(event)->region());
+    return false;
+  }
+  std::vector<QRegion> regions;
+};
+
 class QtWindowTest : public ::testing::Test {
  protected:
   QtWindowTest() : scene_(200, 150) {
@@ -130,14 +140,7 @@ TEST_F(QtWindowTest, ShapeFollowsWhatIsDrawnAfterEachChange) {
 // rectangle that changed, not cut into a rectangle per row of the outline, each of which would
 // reach the display as an upload of its own.
 TEST_F(QtWindowTest, ARepaintInsideTheShapeIsNotCutToIt) {
-  struct PaintRegions : QObject {
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint)
-        regions.push_back(static_cast<QPaintEvent*>(event)->region());
-      return false;
-    }
-    std::vector<QRegion> regions;
-  } paints;
+  PaintRegions paints;
   SceneWidget& widget = window_->Widget();
   widget.installEventFilter(&paints);
   window_->Show();
@@ -154,22 +157,16 @@ TEST_F(QtWindowTest, ARepaintInsideTheShapeIsNotCutToIt) {
 // A drag reports moves faster than the display shows frames: the first change is drawn at
 // once, those that follow within the frame wait and are drawn together at its end.
 TEST_F(QtWindowTest, ChangesWithinAFrameAreDrawnTogetherAtItsEnd) {
-  struct PaintCount : QObject {
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++paints;
-      return false;
-    }
-    int paints = 0;
-  } count;
+  PaintRegions paints;
   SceneWidget& widget = window_->Widget();
-  widget.installEventFilter(&count);
+  widget.installEventFilter(&paints);
   // Long enough that the steps below all fall within one frame on a loaded machine.
   widget.SetFrameInterval(1000);
   window_->Show();
-  ASSERT_TRUE(qt_testing::WaitFor([&] { return count.paints > 0; }));
+  ASSERT_TRUE(qt_testing::WaitFor([&] { return !paints.regions.empty(); }));
 
   ball_->Hide();  // the first change since the window was drawn whole
-  ASSERT_TRUE(qt_testing::WaitFor([&] { return count.paints == 2; }));
+  ASSERT_TRUE(qt_testing::WaitFor([&] { return paints.regions.size() == 2; }));
   EXPECT_FALSE(widget.DrawPending());
   EXPECT_FALSE(widget.Shape().contains(QPoint(30, 30)));
 
@@ -178,12 +175,12 @@ TEST_F(QtWindowTest, ChangesWithinAFrameAreDrawnTogetherAtItsEnd) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(widget.DrawPending());
   EXPECT_FALSE(widget.Shape().contains(QPoint(30, 30)));  // not drawn yet
-  EXPECT_EQ(count.paints, 2);
+  EXPECT_EQ(paints.regions.size(), 2u);
 
   ASSERT_TRUE(qt_testing::DrawChanges(widget));
   EXPECT_TRUE(widget.Shape().contains(QPoint(30, 30)));
   EXPECT_FALSE(widget.Shape().contains(QPoint(130, 30)));
-  EXPECT_EQ(count.paints, 3);  // both changes in one paint
+  EXPECT_EQ(paints.regions.size(), 3u);  // both changes in one paint
 }
 
 // A window the mouse passes through keeps a shape only for its looks, without a compositor.

@@ -133,7 +133,7 @@ void SceneWidget::RecutFromPaint(const QRegion& painted) {
     const QRect in_window = rect.translated(-origin_);
     if (buffer != nullptr && buffer->rect().contains(in_window) &&
         (QRegion(in_window) - painted).isEmpty()) {
-      const QImage part(buffer->constScanLine(in_window.top()) + in_window.left() * 4,
+      const QImage part(buffer->constScanLine(in_window.top()) + in_window.left() * sizeof(QRgb),
                         in_window.width(), in_window.height(), buffer->bytesPerLine(),
                         buffer->format());
       scene_shape_ += AlphaRegion(part, shape_threshold_).translated(rect.topLeft());
@@ -149,8 +149,8 @@ const QImage* SceneWidget::PaintedBuffer() {
   const QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
   if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
   const auto* image = static_cast<const QImage*>(device);
-  const bool scene_pixels = image->format() == QImage::Format_ARGB32_Premultiplied &&
-                            image->devicePixelRatio() == 1;
+  const bool scene_pixels =
+      image->format() == QImage::Format_ARGB32_Premultiplied && image->devicePixelRatio() == 1;
   return scene_pixels ? image : nullptr;
 }
 
@@ -231,8 +231,7 @@ void SceneWidget::paintEvent(QPaintEvent* event) {
     for (const QRect& rect : event->region()) painter.fillRect(rect, Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.translate(-origin_);
-    renderer_.Paint(painter, scene_,
-                    animation_clock_.isValid() ? animation_clock_.elapsed() : 0,
+    renderer_.Paint(painter, scene_, animation_clock_.isValid() ? animation_clock_.elapsed() : 0,
                     event->region().boundingRect().translated(origin_));
   }
   if (!outline_to_recut_.isEmpty()) RecutFromPaint(event->region());
