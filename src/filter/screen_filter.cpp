@@ -98,6 +98,9 @@ void ScreenFilter::ApplyFilterLevel(int level) {
 void ScreenFilter::RestoreGamma() {
   if (!Built()) return;
   SetEntry(0);
+  // The program often ends right after: the user's own ramps must be shown by then, or the
+  // screen stays filtered with nothing left running to undo it.
+  display_.FinishUploads();
 }
 
 void ScreenFilter::SetEntry(std::size_t entry) {

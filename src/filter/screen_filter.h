@@ -23,6 +23,7 @@ class ScreenFilter {
   void BuildGammaTable();
   // Level 0 sets nothing; a level outside 0..100 sets the nearest end's ramp.
   void ApplyFilterLevel(int level);
+  // Sets the captured ramps back and returns once the displays have taken them.
   void RestoreGamma();
   // After displays came, went, changed mode or woke from sleep: captures the new ones,
   // forgets the gone ones, and sets again on each the entry that was set last.

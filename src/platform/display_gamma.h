@@ -32,6 +32,9 @@ class DisplayGamma {
   virtual bool ReadRamp(DisplayId display, GammaRamp& ramp) = 0;
   // Asks the display to use `ramp`; false when the display refused it.
   virtual bool SetRamp(DisplayId display, const GammaRamp& ramp) = 0;
+  // Returns once the displays have taken every ramp set so far. Setting one need not wait for
+  // that, but a process that ends right after might otherwise never see it shown.
+  virtual void FinishUploads() {}
   // `changed` runs from the event loop after displays came, went or changed their mode, or
   // the machine woke from sleep: any display may then show a ramp other than the one set
   // last. An empty function stops the calls.

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -74,6 +76,33 @@ TEST_F(X11DisplayGammaTest, AnUploadSendsTheRampAndAsksNothing) {
   GammaRamp shown;
   ASSERT_TRUE(gamma.ReadRamp(Primary(gamma), shown));
   EXPECT_EQ(shown, FilterRamp(IdentityRamp(), 100));
+  EXPECT_THAT(debug.lines, IsEmpty());
+}
+
+// The server drops what a client that has gone sent and it had not read yet: a ramp set just
+// before the process ends is shown only when the process waited for it.
+TEST_F(X11DisplayGammaTest, ARampFinishedJustBeforeTheProcessEndsIsShown) {
+  X11DisplayGamma gamma(debug);
+  const DisplayId crtc = Primary(gamma);
+  ASSERT_TRUE(gamma.SetRamp(crtc, IdentityRamp()));
+  gamma.FinishUploads();
+  for (const int level : {30, 60, 90}) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      sim::SimDebugOutput child_debug;
+      X11DisplayGamma own(child_debug);  // a connection of the child's own
+      const bool set = own.SetRamp(Primary(own), FilterRamp(IdentityRamp(), level));
+      own.FinishUploads();
+      _exit(set ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "level " << level;
+    GammaRamp shown;
+    ASSERT_TRUE(gamma.ReadRamp(crtc, shown));
+    EXPECT_EQ(shown, FilterRamp(IdentityRamp(), level)) << "level " << level;
+  }
   EXPECT_THAT(debug.lines, IsEmpty());
 }
 

@@ -125,6 +125,7 @@ TEST(Application, QuittingPutsTheCapturedRampBackAndEndsWithZero) {
   ASSERT_NE(sim.gamma.ramp, IdentityRamp());
   application.Quit();
   EXPECT_EQ(sim.gamma.ramp, IdentityRamp());
+  EXPECT_EQ(sim.gamma.finished_uploads, sim.gamma.sent_uploads) << "taken before the end";
   EXPECT_EQ(sim.process.exit_status, 0);
 }
 

@@ -93,6 +93,7 @@ TEST_F(Form1Test, TheExitTextRestoresTheCapturedRampAndEndsWithStatusZero) {
   form->Image9Click();
   Click(*form->vxtxtText10);
   EXPECT_EQ(sim.gamma.ramp, IdentityRamp());
+  EXPECT_EQ(sim.gamma.finished_uploads, sim.gamma.sent_uploads) << "taken before the end";
   EXPECT_EQ(sim.process.exit_status, 0);
 }
 

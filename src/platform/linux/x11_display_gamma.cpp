@@ -344,6 +344,15 @@ bool X11DisplayGamma::SetRamp(DisplayId display, const GammaRamp& ramp) {
   return true;
 }
 
+void X11DisplayGamma::FinishUploads() {
+  if (!connection_) return;
+  Connection& c = *connection_;
+  X11ErrorTrap earlier(c.display, c.Unsettled());
+  XSync(c.display, False);
+  c.SettleUploads(earlier);  // tells a refusal, as a later call would have
+  c.DrainArrived();
+}
+
 unsigned long X11DisplayGamma::RequestsSent() const {
   return connection_ ? NextRequest(connection_->display) - 1 : 0;
 }

@@ -37,6 +37,8 @@ class X11DisplayGamma : public DisplayGamma {
   std::vector<DisplayId> Displays() override;
   bool ReadRamp(DisplayId display, GammaRamp& ramp) override;
   bool SetRamp(DisplayId display, const GammaRamp& ramp) override;
+  // The X server drops the requests of a client that has gone before it read them.
+  void FinishUploads() override;
   void SetChangeHandler(std::function<void()> changed) override;
 
   // Opens the connection if that has not been tried yet; whether there is one.

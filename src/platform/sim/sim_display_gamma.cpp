@@ -23,6 +23,7 @@ bool SimDisplayGamma::SetRamp(DisplayId display, const GammaRamp& in) {
   if (found == screens.end() || found->second.set_fails) return false;
   found->second.ramp = in;
   found->second.uploads.push_back(in);
+  ++sent_uploads;
   return true;
 }
 

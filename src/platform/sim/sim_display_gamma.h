@@ -26,6 +26,7 @@ class SimDisplayGamma : public DisplayGamma {
   std::vector<DisplayId> Displays() override;
   bool ReadRamp(DisplayId display, GammaRamp& ramp) override;
   bool SetRamp(DisplayId display, const GammaRamp& ramp) override;
+  void FinishUploads() override { finished_uploads = sent_uploads; }
   void SetChangeHandler(std::function<void()> changed) override { changed_ = std::move(changed); }
 
   // Adds or removes a display, as a monitor plugged in or out, and tells the change.
@@ -40,6 +41,9 @@ class SimDisplayGamma : public DisplayGamma {
   bool& set_fails = screens[kPrimary].set_fails;
   int& reads = screens[kPrimary].reads;
   std::vector<GammaRamp>& uploads = screens[kPrimary].uploads;
+  // Uploads to any display: all accepted, and those that FinishUploads has seen taken.
+  int sent_uploads = 0;
+  int finished_uploads = 0;
 
  private:
   std::function<void()> changed_;
