@@ -148,8 +148,16 @@ void QtWindow::BringToForeground() {
 bool QtWindow::IsForeground() const {
   if (desktop_) {
     if (!widget_->isVisible()) return false;
-    if (desktop_->IsActive(widget_->winId())) return true;
-    return !activation_pending_.hasExpired() && desktop_->ActiveWindow() == active_at_request_;
+    if (desktop_->IsActive(widget_->winId())) {
+      // Answered: from now on the desktop's front alone counts.
+      activation_pending_ = QDeadlineTimer();
+      return true;
+    }
+    if (activation_pending_.hasExpired()) return false;
+    // Some window managers name no window active between taking the focus from one window
+    // and giving it to the next: that is not yet their answer.
+    const unsigned long active = desktop_->ActiveWindow();
+    return active == active_at_request_ || active == 0;
   }
   return widget_->isActiveWindow();
 }

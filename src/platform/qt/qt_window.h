@@ -63,11 +63,11 @@ class QtWindow : public Window {
   std::unique_ptr<ChangeNotices> primary_changes_;
   // A window manager hands the focus over some time after it is asked, while the program
   // checks the foreground every 20 ms and would close the panel it has just opened. Until the
-  // window manager has answered (the active window is no longer the one of the request), or
+  // window manager has answered (this window or another than the one of the request is active), or
   // until the wait runs out, the window counts as in front, as a system that activates at
   // once has it.
   unsigned long active_at_request_ = 0;
-  QDeadlineTimer activation_pending_;
+  mutable QDeadlineTimer activation_pending_;
   // What changes IsForeground() besides the desktop's front: the window shown or hidden, and
   // the end of the wait for the window manager's answer, told by this timer.
   NoticeList own_foreground_changes_;
