@@ -118,10 +118,8 @@ void SceneWidget::DrawDamage() {
     if (!shape_stale_ && shaped_) outline_to_recut_ += ToRegion(damage.outline);
     UpdateAnimation(true);
   }
-  // The repaint covers the outline's part. Painted now, not at a repaint request posted for
-  // later: this call already comes from the event loop, after the burst of changes, and a
-  // second trip through the loop would only cost a wake-up.
-  repaint(ToRegion(damage.repaint).translated(-origin_));
+  // The repaint covers the outline's part.
+  update(ToRegion(damage.repaint).translated(-origin_));
 }
 
 // The shape over a changed outline is cut from the pixels the paint has just put into the
