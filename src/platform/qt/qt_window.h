@@ -63,9 +63,9 @@ class QtWindow : public Window {
   std::unique_ptr<ChangeNotices> primary_changes_;
   // A window manager hands the focus over some time after it is asked, while the program
   // checks the foreground every 20 ms and would close the panel it has just opened. Until the
-  // window manager has answered (this window or another than the one of the request is active), or
-  // until the wait runs out, the window counts as in front, as a system that activates at
-  // once has it.
+  // window manager has answered (this window, or another than the one of the request, is
+  // active), or until the wait runs out, the window counts as in front, as a system that
+  // activates at once has it. Seeing this window active ends the wait.
   unsigned long active_at_request_ = 0;
   mutable QDeadlineTimer activation_pending_;
   // What changes IsForeground() besides the desktop's front: the window shown or hidden, and
