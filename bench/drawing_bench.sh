@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # What drawing costs the built program on a 1920 x 1080 virtual desktop with a window manager:
 #   - the dial dragged for 2 s (200 moves of the pointer, 10 ms apart, through XTest): the CPU
-#     time of the program and of the X server, in percent of one core;
+#     time of the program and of the X server, in percent of one core; then the same drag over a
+#     minimal Qt window in the bar's place that repaints a square under the pointer at every
+#     move (bench/minimal_qt_window --follow-pointer), and the ratios;
 #   - the anonymous memory (RssAnon, and the private dirty pages of smaps_rollup) at rest
 #     after start-up, against a minimal frameless Qt window (bench/minimal_qt_window) started
 #     beside it; their ratio.
@@ -49,8 +51,6 @@ sleep 1
 read -r bar_w bar_h bar_x bar_y < <(import -window root png:- | convert - -fuzz 1% -fill black \
   -opaque "$bench_background" -trim -format '%w %h %X %Y\n' info:)
 dial_x=$((bar_x + bar_w - 85)) dial_y=$((bar_y + bar_h / 2))
-xdotool mousemove "$dial_x" "$dial_y" mousedown 1
-sleep 0.5
 # 200 moves, 10 ms apart: four sweeps of 50 pixels each way in steps of 2 pixels.
 moves=()
 for sweep in 1 2 3 4; do
@@ -58,12 +58,33 @@ for sweep in 1 2 3 4; do
   for i in $(seq 1 25); do moves+=(mousemove_relative -- 2 0 sleep 0.01); done
 done
 server=$(pgrep -o -f "Xvfb $DISPLAY( |\$)")
-cpu0=$(process_cpu_ns "$pid") server0=$(process_cpu_ns "$server")
-start=$(date +%s.%N)
-xdotool "${moves[@]}"
-seconds=$(echo "$(date +%s.%N) - $start" | bc -l)
-cpu=$(($(process_cpu_ns "$pid") - cpu0)) server_cpu=$(($(process_cpu_ns "$server") - server0))
-xdotool mouseup 1
 percent() { echo "scale=1; $1 * 100 / 1000000000 / $seconds" | bc -l; }
-echo "dial dragged for $(printf %.2f "$seconds") s (200 moves): program $(percent "$cpu") %," \
-     "X server $(percent "$server_cpu") % of a core"
+# drag PID: the moves above with the button held from the dial's place; sets `cpu` and
+# `server_cpu` (percent of one core for process PID and the X server) and `seconds`.
+drag() {
+  xdotool mousemove "$dial_x" "$dial_y" mousedown 1
+  sleep 0.5
+  local cpu0 server0 start
+  cpu0=$(process_cpu_ns "$1") server0=$(process_cpu_ns "$server")
+  start=$(date +%s.%N)
+  xdotool "${moves[@]}"
+  seconds=$(echo "$(date +%s.%N) - $start" | bc -l)
+  cpu=$(percent $(($(process_cpu_ns "$1") - cpu0)))
+  server_cpu=$(percent $(($(process_cpu_ns "$server") - server0)))
+  xdotool mouseup 1
+}
+
+drag "$pid"
+echo "dial dragged for $(printf %.2f "$seconds") s (200 moves): program $cpu %," \
+     "X server $server_cpu % of a core"
+program_cpu=$cpu program_server_cpu=$server_cpu
+
+# The anchor: a minimal Qt window where the bar was, repainting a square under the pointer at
+# every move of the same drag; what following a drag costs any Qt window on this display.
+kill "$pid"
+"$minimal_window" --follow-pointer "$bar_x" "$bar_y" "$bar_w" "$bar_h" & anchor=$!; pids+=($anchor)
+sleep 1
+drag "$anchor"
+echo "minimal Qt window following the same drag for $(printf %.2f "$seconds") s: $cpu %," \
+     "X server $server_cpu %; ratios $(echo "scale=2; $program_cpu / $cpu" | bc -l)x," \
+     "X server $(echo "scale=2; $program_server_cpu / $server_cpu" | bc -l)x"

@@ -5,13 +5,21 @@
 // filled circle. It links Qt Widgets and nothing else, so what the program costs beyond it is
 // the program's own.
 //
+// The anchor of the drag benchmark, with --follow-pointer: the least a Qt window does to follow
+// a drag over it. A plain window that repaints a small square under the pointer at every move.
+//
 // Usage: minimal_qt_window [--quit-after-paint]
+//        minimal_qt_window --follow-pointer X Y WIDTH HEIGHT
 //   --quit-after-paint  ends the event loop once the first paint has reached the window
+//   --follow-pointer    the pointer-following window, at that place and of that size
 #include <QApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 namespace {
 
@@ -42,10 +50,51 @@ class BallWindow : public QWidget {
   bool quit_after_paint_;
 };
 
+class PointerWindow : public QWidget {
+ public:
+  PointerWindow()
+      : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setMouseTracking(true);
+  }
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override {
+    const QRect before = Square();
+    pointer_ = event->position().toPoint();
+    update(before.united(Square()));
+  }
+
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), QColor(0x30, 0x30, 0x30));
+    painter.fillRect(Square(), QColor(0xf2, 0x9a, 0x3b));
+  }
+
+ private:
+  QRect Square() const { return QRect(pointer_ - QPoint(10, 10), QSize(20, 20)); }
+
+  QPoint pointer_{-100, -100};
+};
+
+// --follow-pointer X Y WIDTH HEIGHT: the window's place; nullopt when not asked for.
+std::optional<QRect> FollowPointerBox(const QStringList& arguments) {
+  const qsizetype at = arguments.indexOf(QStringLiteral("--follow-pointer"));
+  if (at < 0 || at + 4 >= arguments.size()) return std::nullopt;
+  return QRect(arguments[at + 1].toInt(), arguments[at + 2].toInt(), arguments[at + 3].toInt(),
+               arguments[at + 4].toInt());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  if (const std::optional<QRect> box = FollowPointerBox(QCoreApplication::arguments())) {
+    PointerWindow window;
+    window.setGeometry(*box);
+    window.show();
+    return QApplication::exec();
+  }
   const bool quit_after_paint =
       QCoreApplication::arguments().contains(QStringLiteral("--quit-after-paint"));
   BallWindow window(quit_after_paint);
