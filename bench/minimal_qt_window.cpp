@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -77,12 +79,19 @@ class PointerWindow : public QWidget {
   QPoint pointer_{-100, -100};
 };
 
-// --follow-pointer X Y WIDTH HEIGHT: the window's place; nullopt when not asked for.
+// The place given by --follow-pointer X Y WIDTH HEIGHT; nullopt without the option. Ends the
+// program when the place is missing or empty, rather than measure another window.
 std::optional<QRect> FollowPointerBox(const QStringList& arguments) {
   const qsizetype at = arguments.indexOf(QStringLiteral("--follow-pointer"));
-  if (at < 0 || at + 4 >= arguments.size()) return std::nullopt;
-  return QRect(arguments[at + 1].toInt(), arguments[at + 2].toInt(), arguments[at + 3].toInt(),
-               arguments[at + 4].toInt());
+  if (at < 0) return std::nullopt;
+  int values[4] = {};
+  bool ok = at + 4 < arguments.size();
+  for (int i = 0; ok && i < 4; ++i) values[i] = arguments[at + 1 + i].toInt(&ok);
+  if (!ok || values[2] <= 0 || values[3] <= 0) {
+    std::fprintf(stderr, "usage: minimal_qt_window --follow-pointer X Y WIDTH HEIGHT\n");
+    std::exit(2);
+  }
+  return QRect(values[0], values[1], values[2], values[3]);
 }
 
 }  // namespace
