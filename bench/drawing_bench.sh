@@ -82,7 +82,7 @@ program_cpu=$cpu program_server_cpu=$server_cpu
 # The anchor: a minimal Qt window where the bar was, repainting a square under the pointer at
 # every move of the same drag; what following a drag costs any Qt window on this display.
 kill "$pid"
-"$minimal_window" --follow-pointer "$bar_x" "$bar_y" "$bar_w" "$bar_h" & anchor=$!; pids+=($anchor)
+"$minimal_window" --follow-pointer "$bar_x" "$bar_y" "$bar_w" "$bar_h" & anchor=$!; pids+=("$anchor")
 sleep 1
 drag "$anchor"
 echo "minimal Qt window following the same drag for $(printf %.2f "$seconds") s: $cpu %," \
