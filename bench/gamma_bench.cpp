@@ -1,5 +1,5 @@
 // What a change of level costs: the table is computed once at start, after that every level
-// is one ramp upload.
+// is one ramp upload and its read-back.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -153,7 +153,7 @@ void BM_ApplyFilterLevel_X11(benchmark::State& state) {
     filter->ApplyFilterLevel(level);
   }
   // The upload itself is the one request without a reply: any further request per level is
-  // a look-up or a sync, each a round trip.
+  // a look-up, a sync or the read-back, each a round trip; the read-back is the one expected.
   state.counters["round_trips_per_upload"] =
       static_cast<double>(display.RequestsSent() - requests_before) /
           static_cast<double>(state.iterations()) -
@@ -161,6 +161,31 @@ void BM_ApplyFilterLevel_X11(benchmark::State& state) {
   filter->RestoreGamma();
 }
 BENCHMARK(BM_ApplyFilterLevel_X11)->Unit(benchmark::kMicrosecond);
+
+// One read-back of a display's ramp, as the filter does after every upload and, while a level
+// is set, every 5 s: one round trip to the X server and a reply of the CRTC's curves.
+void BM_ReadRamp_X11(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no DISPLAY: run under tests/with-xorg-dummy");
+    return;
+  }
+  sim::SimDebugOutput debug;
+  linux_platform::X11DisplayGamma display(debug);
+  const std::vector<DisplayId> displays = display.Displays();
+  if (displays.empty()) {
+    state.SkipWithError("the X display has no CRTC with gamma curves");
+    return;
+  }
+  GammaRamp ramp;
+  for (auto _ : state) {
+    if (!display.ReadRamp(displays.front(), ramp)) {
+      state.SkipWithError("the ramp could not be read");
+      break;
+    }
+    benchmark::DoNotOptimize(ramp);
+  }
+}
+BENCHMARK(BM_ReadRamp_X11)->Unit(benchmark::kMicrosecond);
 
 // The filter's uploads and the raw ones in turns, 100 of each per iteration, so that both see
 // the same load of a shared machine and server; x_raw is the ratio of their median wall times.

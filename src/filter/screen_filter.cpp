@@ -1,64 +1,132 @@
 #include "filter/screen_filter.h"
 
 #include <algorithm>
+#include <string>
+
+#include "filter/ramp_precision.h"
 
 namespace tavimora {
 namespace {
-
-// Whether `on_display` is the ramp of some level from 1 to 100 computed from `captured`.
-bool IsFilteredFrom(const GammaRamp& captured, const GammaRamp& on_display) {
-  for (int level = kMinFilterLevel + 1; level <= kMaxFilterLevel; ++level) {
-    if (FilterRamp(captured, level) == on_display) return true;
-  }
-  return false;
-}
 
 std::vector<KeptCapture>::iterator KeptOf(std::vector<KeptCapture>& kept, DisplayId display) {
   return std::find_if(kept.begin(), kept.end(),
                       [display](const KeptCapture& k) { return k.display == display; });
 }
 
+int LevelOf(std::size_t entry) {
+  return entry == 0 ? 0 : static_cast<int>(entry) - 1;
+}
+
+std::string RampName(std::size_t entry) {
+  return entry <= 1 ? std::string("its captured ramp") : "level " + std::to_string(LevelOf(entry));
+}
+
 }  // namespace
+
+ScreenFilter::ScreenFilter(DisplayGamma& display, CapturedRampKeeper& keeper, DebugOutput& debug,
+                           TimerService* timers)
+    : display_(display), keeper_(keeper), debug_(debug) {
+  if (timers != nullptr) {
+    ramp_check_timer_ =
+        timers->CreateTimer(kRampCheckIntervalMs, false, [this] { CheckDisplays(); });
+  }
+}
 
 void ScreenFilter::BuildGammaTable() {
   capture_ran_ = true;
-  kept_ = keeper_.Load();
+  past_unknown_ = !keeper_.CanKeep();
+  if (past_unknown_) {
+    debug_.Write(
+        "No place can keep the captured gamma ramps, so a tint left by a crash could not be "
+        "told from a display's own ramp: the filter takes the identity ramp as every display's "
+        "own and sets it back at the end.");
+  } else {
+    kept_ = keeper_.Load();
+  }
   for (const DisplayId id : display_.Displays()) {
-    if (auto table = Capture(id)) screens_.push_back({id, std::move(table)});
+    if (auto screen = Capture(id)) screens_.push_back(std::move(*screen));
   }
   // A capture of unknown display served its one purpose now; every display keeps its own.
   std::erase_if(kept_, [](const KeptCapture& kept) { return kept.display == 0; });
-  if (Built()) keeper_.Save(kept_);
+  if (Built() && !past_unknown_) keeper_.Save(kept_);
 }
 
-std::unique_ptr<GammaTable> ScreenFilter::Capture(DisplayId display) {
+std::optional<ScreenFilter::Screen> ScreenFilter::Capture(DisplayId display) {
   GammaRamp on_display;
-  if (!display_.ReadRamp(display, on_display)) return nullptr;  // nothing meaningful to set
-  auto table = std::make_unique<GammaTable>();
-  (*table)[0] = ChooseCapture(display, on_display);
-  FillLevelRamps(*table);
-  Keep(display, (*table)[0]);
-  return table;
+  if (!display_.ReadRamp(display, on_display)) return std::nullopt;  // nothing meaningful to set
+  Screen screen;
+  screen.id = display;
+  screen.table = std::make_unique<GammaTable>();
+  const auto [captured, must_set] = ChooseCapture(screen, on_display);
+  GammaTable& table = *screen.table;
+  table[0] = captured;
+  screen.taken = 0;
+  if (must_set) {
+    display_.SetRamp(display, captured);
+    GammaRamp shown;
+    if (display_.ReadRamp(display, shown) &&
+        ShowsAtPrecision(shown, captured, screen.lost_bits.value_or(kMaxLostBits))) {
+      table[0] = shown;  // where the display rounds, its own ramp is what it shows
+    } else {
+      TellRefusal(screen, 0, captured, false);
+      screen.taken.reset();
+    }
+  }
+  FillLevelRamps(table);
+  Keep(display, table[0]);
+  return screen;
 }
 
-GammaRamp ScreenFilter::ChooseCapture(DisplayId display, const GammaRamp& on_display) {
+std::pair<GammaRamp, bool> ScreenFilter::ChooseCapture(Screen& screen,
+                                                       const GammaRamp& on_display) {
   // No working display shows an all-black ramp; some virtual servers report one. Dimming or
   // restoring from it would turn the screen black.
   if (IsAllZero(on_display)) {
     debug_.Write("gamma ramp reads as all zero; taking the identity ramp");
-    return IdentityRamp();
+    return {IdentityRamp(), false};
   }
+  // Without a kept capture to compare with, any ramp may be a tint a crashed run left: taking
+  // it as the display's own would darken the screen further at every start.
+  if (past_unknown_) return {IdentityRamp(), on_display != IdentityRamp()};
   // After a crash, or when a display comes back, it may still show a level this program set
-  // from the capture kept for it; capturing that tinted ramp would darken the screen further
-  // every time. A capture of an earlier version names no display and is asked for each.
+  // from the capture kept for it, as the display rounds it; capturing that tinted ramp would
+  // darken the screen further every time. A capture of an earlier version names no display
+  // and is asked for each.
+  bool probed = false;
   for (const KeptCapture& kept : kept_) {
-    if ((kept.display == display || kept.display == 0) && kept.ramp != on_display &&
-        IsFilteredFrom(kept.ramp, on_display)) {
+    if ((kept.display != screen.id && kept.display != 0) || kept.ramp == on_display) continue;
+    if (!screen.lost_bits) {
+      LearnPrecision(screen, on_display);
+      probed = true;
+    }
+    if (IsFilteredFrom(screen, kept.ramp, on_display)) {
       debug_.Write("display keeps a filtered ramp from an earlier run; restoring its capture");
-      return kept.ramp;
+      return {kept.ramp, true};
     }
   }
-  return on_display;
+  // The probe is on the display now: its own ramp goes back.
+  return {on_display, probed};
+}
+
+// Whether `on_display` is the ramp of some level from 1 to 100 computed from `captured`, as
+// the display shows it, and not `captured` itself.
+bool ScreenFilter::IsFilteredFrom(const Screen& screen, const GammaRamp& captured,
+                                  const GammaRamp& on_display) const {
+  const int lost_bits = screen.lost_bits.value_or(0);
+  if (ShowsAtPrecision(on_display, captured, lost_bits)) return false;
+  for (int level = kMinFilterLevel + 1; level <= kMaxFilterLevel; ++level) {
+    if (ShowsAtPrecision(on_display, FilterRamp(captured, level), lost_bits)) return true;
+  }
+  return false;
+}
+
+// The ramp a display shows tells nothing of the bits it drops when it happens to need none of
+// them, as the identity does: a probe with every low bit flipped does.
+void ScreenFilter::LearnPrecision(Screen& screen, const GammaRamp& around) {
+  const GammaRamp probe = PrecisionProbe(around);
+  display_.SetRamp(screen.id, probe);
+  GammaRamp shown;
+  screen.lost_bits = display_.ReadRamp(screen.id, shown) ? LostBits(probe, shown) : kMaxLostBits;
 }
 
 void ScreenFilter::Keep(DisplayId display, const GammaRamp& captured) {
@@ -79,15 +147,39 @@ void ScreenFilter::DisplaysChanged() {
                                     [id](const Screen& screen) { return screen.id == id; });
     if (known != screens_.end()) {
       screens.push_back(std::move(*known));
-    } else if (auto table = Capture(id)) {
-      screens.push_back({id, std::move(table)});
+    } else if (auto screen = Capture(id)) {
+      screens.push_back(std::move(*screen));
       captured = true;
     }
   }
   screens_ = std::move(screens);  // what is not listed any more is gone
-  if (captured) keeper_.Save(kept_);
+  if (captured && !past_unknown_) keeper_.Save(kept_);
   // Drivers put their own ramp back on a mode change or a wake-up.
-  if (shown_entry_) SetEntry(*shown_entry_);
+  SetAgain();
+}
+
+void ScreenFilter::SetAgain() {
+  if (!shown_entry_) return;
+  for (Screen& screen : screens_) SetOn(screen, *shown_entry_, true);
+}
+
+void ScreenFilter::CheckDisplays() {
+  if (!ShowsLevel()) return;
+  for (Screen& screen : screens_) {
+    GammaRamp shown;
+    if (!display_.ReadRamp(screen.id, shown)) continue;  // gone: the change notice tells
+    if (screen.taken &&
+        ShowsAtPrecision(shown, (*screen.table)[*screen.taken], screen.lost_bits.value_or(0))) {
+      screen.change_told = false;
+      continue;
+    }
+    if (!screen.change_told) {
+      screen.change_told = true;
+      debug_.Write("Something else changed the gamma ramp of display " + std::to_string(screen.id) +
+                   "; setting " + RampName(*shown_entry_) + " again.");
+    }
+    SetOn(screen, *shown_entry_, true);
+  }
 }
 
 void ScreenFilter::ApplyFilterLevel(int level) {
@@ -105,7 +197,53 @@ void ScreenFilter::RestoreGamma() {
 
 void ScreenFilter::SetEntry(std::size_t entry) {
   shown_entry_ = entry;
-  for (const Screen& screen : screens_) display_.SetRamp(screen.id, (*screen.table)[entry]);
+  for (Screen& screen : screens_) SetOn(screen, entry, false);
+  UpdateRampCheck();
+}
+
+void ScreenFilter::SetOn(Screen& screen, std::size_t entry, bool again) {
+  if (!screen.lost_bits) LearnPrecision(screen, (*screen.table)[0]);
+  const GammaRamp& ramp = (*screen.table)[entry];
+  if (again) display_.SetRamp(screen.id, NudgedRamp(ramp, *screen.lost_bits));
+  display_.SetRamp(screen.id, ramp);
+  Verify(screen, entry, ramp);
+}
+
+void ScreenFilter::Verify(Screen& screen, std::size_t entry, const GammaRamp& sent) {
+  const int lost_bits = screen.lost_bits.value_or(kMaxLostBits);
+  GammaRamp shown;
+  const bool read = display_.ReadRamp(screen.id, shown);
+  if (read && ShowsAtPrecision(shown, sent, lost_bits)) {
+    screen.taken = entry;
+    screen.refusal_told = false;
+    return;
+  }
+  const bool kept_previous =
+      read && screen.taken && ShowsAtPrecision(shown, (*screen.table)[*screen.taken], lost_bits);
+  if (!kept_previous) screen.taken.reset();
+  TellRefusal(screen, entry, sent, kept_previous);
+}
+
+void ScreenFilter::TellRefusal(Screen& screen, std::size_t entry, const GammaRamp& sent,
+                               bool kept_previous) {
+  if (screen.refusal_told) return;
+  screen.refusal_told = true;
+  const std::string display = "display " + std::to_string(screen.id);
+  debug_.Write("The display refused the gamma ramp: " + display +
+               (kept_previous
+                    ? " still shows the ramp it showed before instead of " + RampName(entry) +
+                          ". A weaker level may be let through; the filter tries again when "
+                          "the level or the displays change."
+                    : " reads back neither " + RampName(entry) +
+                          " nor the ramp it showed before: something else is setting its "
+                          "ramp, or it cannot be read. The filter sets the level again when "
+                          "it finds the ramp changed."));
+  if (OnRefused) OnRefused(RefusedRamp{screen.id, LevelOf(entry), sent, kept_previous});
+}
+
+void ScreenFilter::UpdateRampCheck() {
+  // With the filter off nothing needs the displays read: the timer sleeps.
+  if (ramp_check_timer_) ramp_check_timer_->SetEnabled(ShowsLevel());
 }
 
 const GammaTable& ScreenFilter::Table() const {
@@ -117,6 +255,12 @@ const GammaTable* ScreenFilter::TableOf(DisplayId display) const {
   const auto found = std::find_if(screens_.begin(), screens_.end(),
                                   [display](const Screen& screen) { return screen.id == display; });
   return found != screens_.end() ? found->table.get() : nullptr;
+}
+
+std::optional<int> ScreenFilter::LostBitsOf(DisplayId display) const {
+  const auto found = std::find_if(screens_.begin(), screens_.end(),
+                                  [display](const Screen& screen) { return screen.id == display; });
+  return found != screens_.end() ? found->lost_bits : std::nullopt;
 }
 
 }  // namespace tavimora

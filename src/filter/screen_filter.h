@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -9,16 +10,32 @@
 #include "platform/captured_ramp_keeper.h"
 #include "platform/debug_output.h"
 #include "platform/display_gamma.h"
+#include "platform/timer.h"
 
 namespace tavimora {
+
+// A ramp a display did not take: it did not read back as sent, whatever the call returned.
+struct RefusedRamp {
+  DisplayId display;
+  int level;  // the filter level; 0 for the captured ramp
+  GammaRamp refused;
+  bool kept_previous;  // the display still shows what it showed before
+};
 
 // The gamma tables and the three operations on the displays' ramps: capture each display once
 // and compute its every level, set the ramp of a level, set the captured ramps back. One level
 // applies to all displays, each from its own capture, so that every screen turns equally warm.
+// Every ramp set is read back: what a display shows is what counts, compared at the precision
+// the display keeps.
 class ScreenFilter {
  public:
-  ScreenFilter(DisplayGamma& display, CapturedRampKeeper& keeper, DebugOutput& debug)
-      : display_(display), keeper_(keeper), debug_(debug) {}
+  // At most this often, while a level is set, the displays are read to find ramps that
+  // something else put there without telling.
+  static constexpr int kRampCheckIntervalMs = 5000;
+
+  // Without `timers`, nothing checks the displays between the calls.
+  ScreenFilter(DisplayGamma& display, CapturedRampKeeper& keeper, DebugOutput& debug,
+               TimerService* timers = nullptr);
 
   void BuildGammaTable();
   // Level 0 sets nothing; a level outside 0..100 sets the nearest end's ramp.
@@ -28,33 +45,66 @@ class ScreenFilter {
   // After displays came, went, changed mode or woke from sleep: captures the new ones,
   // forgets the gone ones, and sets again on each the entry that was set last.
   void DisplaysChanged();
+  // After something that may have put its own ramps on the displays without any notice (a
+  // full-screen program that left): sets the entry set last again on every display, in a way
+  // that takes effect also where a driver ignores a ramp equal to the last it was given.
+  void SetAgain();
+  // Reads every display and sets the entry set last again where something else changed it.
+  // Runs by itself every kRampCheckIntervalMs while a level is set.
+  void CheckDisplays();
+
+  // Called when a display did not take a ramp, once per run of refusals (again only after a
+  // ramp was taken in between); kept_previous: the display still shows what it showed before.
+  std::function<void(const RefusedRamp&)> OnRefused;
 
   // Whether at least one display has been captured.
   bool Built() const { return !screens_.empty(); }
+  // Whether the entry set last is the ramp of a level above 0: the displays are filtered.
+  bool ShowsLevel() const { return shown_entry_ && *shown_entry_ > 1; }
   // The primary display's table; all zero while no display is captured.
   const GammaTable& Table() const;
   // The table of `display`; nullptr while it is not captured.
   const GammaTable* TableOf(DisplayId display) const;
+  // How many low bits of each value `display` drops, once learned.
+  std::optional<int> LostBitsOf(DisplayId display) const;
 
  private:
   struct Screen {
-    DisplayId id;
+    DisplayId id = 0;
     std::unique_ptr<GammaTable> table;
+    std::optional<int> lost_bits;      // learned at the first need, once
+    std::optional<std::size_t> taken;  // the entry the display was last seen to show
+    bool refusal_told = false;         // since a ramp was last taken
+    bool change_told = false;          // since the display was last found as left
   };
 
-  // The table of `display` from its current ramp; nothing when the ramp cannot be read.
-  std::unique_ptr<GammaTable> Capture(DisplayId display);
-  GammaRamp ChooseCapture(DisplayId display, const GammaRamp& on_display);
+  // The display with its table from its current ramp; nothing when the ramp cannot be read.
+  std::optional<Screen> Capture(DisplayId display);
+  // The ramp to take as `screen`'s own, which shows `on_display`; whether it must be set.
+  std::pair<GammaRamp, bool> ChooseCapture(Screen& screen, const GammaRamp& on_display);
+  bool IsFilteredFrom(const Screen& screen, const GammaRamp& captured,
+                      const GammaRamp& on_display) const;
+  void LearnPrecision(Screen& screen, const GammaRamp& around);
   void Keep(DisplayId display, const GammaRamp& captured);
   void SetEntry(std::size_t entry);
+  // Sets `entry` on one display and reads it back; `again`: first one step off, so that a
+  // driver that ignores a ramp equal to the last it was given takes it all the same.
+  void SetOn(Screen& screen, std::size_t entry, bool again);
+  // Reads `screen` back: `entry` is taken when it shows `sent`; a refusal is told otherwise.
+  void Verify(Screen& screen, std::size_t entry, const GammaRamp& sent);
+  void TellRefusal(Screen& screen, std::size_t entry, const GammaRamp& sent, bool kept_previous);
+  void UpdateRampCheck();
 
   DisplayGamma& display_;
   CapturedRampKeeper& keeper_;
   DebugOutput& debug_;
+  std::unique_ptr<Timer> ramp_check_timer_;
   std::vector<Screen> screens_;  // in the order the displays are listed, the primary first
   // Every capture of this session, also of displays gone meanwhile: one that comes back may
   // still show a level set from its capture.
   std::vector<KeptCapture> kept_;
+  // No place keeps captures: a ramp on a display may be a tint an earlier run left behind.
+  bool past_unknown_ = false;
   std::optional<std::size_t> shown_entry_;  // the table entry set last
   bool capture_ran_ = false;
 };

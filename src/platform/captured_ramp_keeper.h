@@ -20,6 +20,9 @@ struct KeptCapture {
 class CapturedRampKeeper {
  public:
   virtual ~CapturedRampKeeper() = default;
+  // Whether some place can hold the captures now, so that Load also knows what an earlier run
+  // kept; false when none can (and why, on the debug output, once).
+  virtual bool CanKeep() { return true; }
   // Nothing when nothing is kept; a capture from an older run may name display 0 for "unknown".
   virtual std::vector<KeptCapture> Load() = 0;
   virtual void Save(const std::vector<KeptCapture>& captures) = 0;

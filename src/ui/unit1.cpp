@@ -12,7 +12,7 @@ namespace tavimora {
 TForm1::TForm1(Platform& platform)
     : platform_(platform),
       debug_(platform.debug),
-      filter_(platform.gamma, platform.ramp_keeper, platform.debug),
+      filter_(platform.gamma, platform.ramp_keeper, platform.debug, &platform.timers),
       run_entry_(platform.autostart, platform.debug),
       config_(platform.settings, platform.debug, run_entry_),
       reports_(config_, platform.debug, platform.http, platform.guids, platform.os_version,

@@ -16,9 +16,13 @@ bool TForm1::IsForegroundFullscreen() {
 void TForm1::Timer3Timer() {
   if (IsForegroundFullscreen()) {
     Hide();
-  } else {
-    Show();
+    return;
   }
+  const bool returning = !Visible();
+  Show();
+  // A full-screen program, a game most of all, may leave its own ramp behind when it goes,
+  // and nothing tells of it.
+  if (returning) filter_.SetAgain();
 }
 
 }  // namespace tavimora

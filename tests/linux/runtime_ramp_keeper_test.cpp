@@ -8,6 +8,7 @@
 #include "filter/gamma_table.h"
 #include "linux/pipe_wait_breaker.h"
 #include "linux/temp_folder.h"
+#include "platform/linux/instance_folder.h"
 #include "platform/sim/sim_debug_output.h"
 
 namespace tavimora::linux_platform {
@@ -139,6 +140,49 @@ TEST_F(RuntimeRampKeeperTest, AnOpenFolderOfOurOwnIsClosedToOthers) {
   EXPECT_EQ(keeper.Load(), captured);
 }
 
+// Fault 3: where the runtime folder cannot be used the instance lock goes to the cache folder,
+// and the kept capture must go with it, or every start after a crash dims the screen further.
+TEST_F(RuntimeRampKeeperTest, ACaptureGoesWhereTheFirstUsableFolderIsAndIsFoundThere) {
+  const fs::path fallback = temp.Path() / "cache" / "tavimora";
+  const std::vector<fs::path> folders = {Folder(), fallback};
+  // Somebody else's folder, or a link to one, in place of the preferred one.
+  const fs::path elsewhere = temp.Path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_directory_symlink(elsewhere, Folder());
+  RuntimeRampKeeper falling_back(folders, debug);
+  EXPECT_TRUE(falling_back.CanKeep());
+  falling_back.Save(captured);
+  EXPECT_EQ(falling_back.FilePath(), fallback / "captured-ramp");
+  EXPECT_TRUE(fs::is_regular_file(fallback / "captured-ramp"));
+  EXPECT_EQ(RuntimeRampKeeper(folders, debug).Load(), captured) << "the next start finds it";
+  EXPECT_THAT(debug.lines, IsEmpty());
+
+  // The preferred folder usable again: the capture of the crashed run is still found, and the
+  // next one replaces it there, leaving no older file behind to be read instead.
+  fs::remove(Folder());
+  RuntimeRampKeeper recovered(folders, debug);
+  EXPECT_EQ(recovered.Load(), captured);
+  recovered.Save({{7, IdentityRamp()}});
+  EXPECT_TRUE(fs::is_regular_file(keeper.FilePath()));
+  EXPECT_FALSE(fs::exists(fallback / "captured-ramp"));
+  EXPECT_THAT(recovered.Load(), ElementsAre(KeptCapture{7, IdentityRamp()}));
+}
+
+TEST_F(RuntimeRampKeeperTest, WhenNoFolderCanKeepTheCaptureItSaysSoOnce) {
+  const fs::path elsewhere = temp.Path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_directory_symlink(elsewhere, Folder());
+  const fs::path not_a_folder = temp.Path() / "file";
+  WriteText(not_a_folder, "");
+  RuntimeRampKeeper nowhere({Folder(), not_a_folder / "tavimora"}, debug);
+  EXPECT_FALSE(nowhere.CanKeep());
+  EXPECT_FALSE(nowhere.CanKeep());
+  ASSERT_EQ(debug.lines.size(), 1u);
+  EXPECT_THAT(debug.lines[0], HasSubstr("Could not keep the captured gamma ramps in any folder"));
+  EXPECT_THAT(debug.lines[0], HasSubstr(Folder().string()));
+  EXPECT_THAT(debug.lines[0], HasSubstr("chmod 700"));
+}
+
 TEST(RuntimeRampKeeperLocation, UsesTheSessionsRuntimeFolder) {
   TempFolder temp;
   sim::SimDebugOutput debug;
@@ -149,6 +193,26 @@ TEST(RuntimeRampKeeperLocation, UsesTheSessionsRuntimeFolder) {
   ScopedEnv no_runtime("XDG_RUNTIME_DIR", std::nullopt);
   EXPECT_EQ(RuntimeRampKeeper(debug).FilePath(),
             fs::path("/tmp/tavimora-" + std::to_string(::getuid())) / "captured-ramp");
+}
+
+TEST(RuntimeRampKeeperLocation, FallsBackWhereTheInstanceLockDoes) {
+  TempFolder temp;
+  sim::SimDebugOutput debug;
+  const fs::path run = temp.Path() / "run";
+  fs::create_directories(run);
+  ScopedEnv runtime("XDG_RUNTIME_DIR", run.string());
+  ScopedEnv cache("XDG_CACHE_HOME", (temp.Path() / "cache").string());
+  EXPECT_EQ(InstanceFolders(),
+            (std::vector<fs::path>{run / "tavimora", temp.Path() / "cache" / "tavimora"}));
+  ASSERT_EQ(::chmod(run.c_str(), 0500), 0);  // the runtime folder cannot be written to
+  if (::access(run.c_str(), W_OK) != 0) {    // not for root, who writes anywhere
+    RuntimeRampKeeper keeper(debug);
+    EXPECT_EQ(keeper.FilePath(), temp.Path() / "cache" / "tavimora" / "captured-ramp");
+    keeper.Save({{7, IdentityRamp()}});
+    EXPECT_THAT(RuntimeRampKeeper(debug).Load(), ElementsAre(KeptCapture{7, IdentityRamp()}));
+    EXPECT_THAT(debug.lines, IsEmpty());
+  }
+  ::chmod(run.c_str(), 0700);
 }
 
 }  // namespace

@@ -245,28 +245,29 @@ TEST_F(PanelMotionTest, MouseMovesStartNothingOutsideTheRestingState) {
   EXPECT_EQ(form->UiState, ui_state::kFullPanel);
 }
 
-// At rest only the 500 ms full-screen check wakes the program.
+// At rest only the 500 ms full-screen check wakes the program, and while a level is set the
+// read-back of the ramps every 5 s.
 TEST_F(PanelMotionTest, AtRestTheProgramWakesTwiceASecond) {
   const auto before = sim.clock.Wakeups();
   Advance(10000);
-  EXPECT_EQ(sim.clock.Wakeups() - before, 20);
+  EXPECT_EQ(sim.clock.Wakeups() - before, 20 + 2);
 }
 
 // The watches sleep while nothing they watch changes: with the mini panel out and the pointer
-// still, or the full panel open and in front, only the full-screen check wakes the program
-// (and the watch's first tick, which finds nothing to do).
+// still, or the full panel open and in front, only the full-screen check and the ramps' check
+// wake the program (and the watch's first tick, which finds nothing to do).
 TEST_F(PanelMotionTest, TheWatchesSleepWhileNothingMoves) {
   SlideMiniPanelOut();
   auto before = sim.clock.Wakeups();
   Advance(10000);
-  EXPECT_EQ(sim.clock.Wakeups() - before, 20 + 1);
+  EXPECT_EQ(sim.clock.Wakeups() - before, 20 + 2 + 1);
 
   Click(*form->Image5);
   Window1().BringToForeground();  // the click's window comes in front
   Advance(20);
   before = sim.clock.Wakeups();
   Advance(10000);
-  EXPECT_EQ(sim.clock.Wakeups() - before, 20);
+  EXPECT_EQ(sim.clock.Wakeups() - before, 20 + 2);
   // ...and wake at the change they wait for.
   ClickElsewhere();
   Advance(20);

@@ -1,4 +1,5 @@
 #include "filter/gamma_table.h"
+#include "filter/ramp_precision.h"
 #include "form1_fixture.h"
 
 namespace tavimora {
@@ -59,11 +60,15 @@ TEST_F(Form1Test, TheBallIsShownBeforeTheTableAndTheTrayIcon) {
     EXPECT_EQ(platform.gamma.reads, 0);
     EXPECT_TRUE(platform.gamma.uploads.empty());
     platform.clock.Advance(20);
-    EXPECT_EQ(platform.gamma.reads, 1) << exit_after_level;
     if (exit_after_level) {
+      EXPECT_EQ(platform.gamma.reads, 1) << "the capture alone";
       EXPECT_TRUE(platform.gamma.uploads.empty());
     } else {
-      EXPECT_EQ(platform.gamma.uploads, std::vector{FilterRamp(IdentityRamp(), 30)});
+      // The probe that tells the display's precision comes before the first level, and each
+      // is read back.
+      EXPECT_EQ(platform.gamma.uploads,
+                (std::vector{PrecisionProbe(IdentityRamp()), FilterRamp(IdentityRamp(), 30)}));
+      EXPECT_EQ(platform.gamma.reads, 3);
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/sim_captured_ramp_keeper.h"
+#include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_debug_output.h"
 #include "platform/sim/sim_display_gamma.h"
 
@@ -57,15 +58,44 @@ TEST_F(ScreenFilterTest, AfterAFailedCaptureNothingIsEverUploaded) {
   EXPECT_FALSE(filter.Built());
 }
 
-TEST_F(ScreenFilterTest, ARefusedRampIsNotReportedAndTheNextLevelTriesAgain) {
-  filter.BuildGammaTable();
-  display.set_fails = true;
-  filter.ApplyFilterLevel(40);
-  EXPECT_EQ(display.ramp, IdentityRamp());
-  EXPECT_TRUE(debug.lines.empty());
-  display.set_fails = false;
-  filter.ApplyFilterLevel(41);
-  EXPECT_EQ(display.ramp, FilterRamp(IdentityRamp(), 41));
+// A refusal is told once per run of refusals, whether the call said so or, as Windows 10 does
+// for a ramp out of its range, returned success and showed nothing.
+TEST(ScreenFilterRefusalTest, ARampThatDoesNotComeBackIsReportedOncePerRunOfRefusals) {
+  for (const bool said_so : {true, false}) {
+    SCOPED_TRACE(said_so ? "the call failed" : "the call succeeded");
+    sim::SimDisplayGamma display;
+    display.ramp = IdentityRamp();
+    sim::SimCapturedRampKeeper keeper;
+    sim::SimDebugOutput debug;
+    ScreenFilter filter(display, keeper, debug);
+    std::vector<RefusedRamp> refused;
+    filter.OnRefused = [&refused](const RefusedRamp& r) { refused.push_back(r); };
+    filter.BuildGammaTable();
+    filter.ApplyFilterLevel(30);
+    (said_so ? display.set_fails
+             : display.screens[sim::SimDisplayGamma::kPrimary].refuses_silently) = true;
+    filter.ApplyFilterLevel(100);
+    filter.ApplyFilterLevel(90);
+    EXPECT_EQ(display.ramp, FilterRamp(IdentityRamp(), 30)) << "the strongest ramp taken stays";
+    ASSERT_EQ(debug.lines.size(), 1u);
+    EXPECT_THAT(debug.lines[0], testing::StartsWith("The display refused the gamma ramp: "));
+    EXPECT_THAT(debug.lines[0], testing::HasSubstr("instead of level 100"));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].display, sim::SimDisplayGamma::kPrimary);
+    EXPECT_EQ(refused[0].level, 100);
+    EXPECT_EQ(refused[0].refused, FilterRamp(IdentityRamp(), 100));
+    EXPECT_TRUE(refused[0].kept_previous);
+
+    display.set_fails = false;
+    display.screens[sim::SimDisplayGamma::kPrimary].refuses_silently = false;
+    filter.ApplyFilterLevel(41);
+    EXPECT_EQ(display.ramp, FilterRamp(IdentityRamp(), 41));
+    display.read_fails = true;  // nothing to tell what the display shows now
+    filter.ApplyFilterLevel(42);
+    ASSERT_EQ(refused.size(), 2u) << "a refusal after a ramp was taken is told again";
+    EXPECT_FALSE(refused[1].kept_previous);
+    EXPECT_EQ(debug.lines.size(), 2u);
+  }
 }
 
 TEST_F(ScreenFilterTest, AnAllZeroCaptureIsTakenAsTheIdentity) {
@@ -207,6 +237,179 @@ TEST_F(TwoScreensTest, ChangesBeforeTheStartCaptureNothing) {
   display.TellChange();
   EXPECT_FALSE(filter.Built());
   EXPECT_EQ(display.reads, 0);
+}
+
+// Displays that keep fewer bits than the ramp carries: Wine's VidMode ramp keeps the high
+// byte, much hardware 10 bits. What they show is what counts.
+class RoundingDisplayTest : public testing::TestWithParam<int> {
+ protected:
+  RoundingDisplayTest() {
+    display.screens[sim::SimDisplayGamma::kPrimary].kept_bits = GetParam();
+    display.ramp = IdentityRamp();  // the driver's own, not necessarily what it keeps of a set
+    filter.OnRefused = [this](const RefusedRamp&) { ++refusals; };
+  }
+  GammaRamp AsShown(const GammaRamp& ramp) const {
+    return sim::SimDisplayGamma::Rounded(ramp, GetParam());
+  }
+
+  sim::SimDisplayGamma display;
+  sim::SimCapturedRampKeeper keeper;
+  sim::SimDebugOutput debug;
+  ScreenFilter filter{display, keeper, debug};
+  int refusals = 0;
+};
+
+TEST_P(RoundingDisplayTest, EveryLevelCountsAsShownAndTheDisplaysPrecisionIsLearned) {
+  filter.BuildGammaTable();
+  for (int level = 1; level <= 100; ++level) {
+    filter.ApplyFilterLevel(level);
+    ASSERT_EQ(display.ramp, AsShown(FilterRamp(IdentityRamp(), level))) << level;
+  }
+  EXPECT_EQ(filter.LostBitsOf(sim::SimDisplayGamma::kPrimary), 16 - GetParam());
+  EXPECT_EQ(refusals, 0);
+  EXPECT_TRUE(debug.lines.empty());
+  filter.RestoreGamma();
+  EXPECT_EQ(display.ramp, AsShown(IdentityRamp()));
+}
+
+// The crash of fault 1: the display keeps a level as it rounds it, which equals no level of the
+// kept capture exactly; a start that does not see it as filtered dims it further every time.
+TEST_P(RoundingDisplayTest, AStartAfterACrashRecognisesTheRoundedLevelAndRestoresTheCapture) {
+  for (const int level : {1, 20, 40, 100}) {
+    SCOPED_TRACE(level);
+    display.ramp = IdentityRamp();
+    keeper.kept.clear();
+    ScreenFilter crashed(display, keeper, debug);
+    crashed.BuildGammaTable();
+    crashed.ApplyFilterLevel(level);  // then the process dies
+    ASSERT_EQ(display.ramp, AsShown(FilterRamp(IdentityRamp(), level)));
+
+    debug.lines.clear();
+    ScreenFilter restarted(display, keeper, debug);
+    restarted.BuildGammaTable();
+    EXPECT_THAT(debug.lines,
+                testing::Contains(testing::HasSubstr("display keeps a filtered ramp")));
+    EXPECT_EQ(display.ramp, AsShown(IdentityRamp())) << "restored at once";
+    restarted.ApplyFilterLevel(20);
+    EXPECT_EQ(display.ramp, AsShown(FilterRamp(restarted.Table()[0], 20)));
+    restarted.RestoreGamma();
+    EXPECT_EQ(display.ramp, AsShown(IdentityRamp()));
+    if (GetParam() == 8) {
+      EXPECT_EQ(display.ramp, IdentityRamp()) << "8 bits keep the identity";
+    }
+  }
+}
+
+TEST_P(RoundingDisplayTest, AnUntouchedOrAnotherProgramsRampIsTakenAsTheDisplaysOwn) {
+  filter.BuildGammaTable();
+  filter.RestoreGamma();  // the program ended well
+  GammaRamp other = IdentityRamp();
+  other.blue[255] = 40000;
+  other = AsShown(other);  // no level of the kept capture looks like this
+  for (const GammaRamp& shown : {AsShown(IdentityRamp()), other}) {
+    display.ramp = shown;
+    ScreenFilter restarted(display, keeper, debug);
+    restarted.BuildGammaTable();
+    EXPECT_EQ(restarted.Table()[0], shown);
+    EXPECT_EQ(display.ramp, shown);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptBits, RoundingDisplayTest, testing::Values(8, 10),
+                         [](const testing::TestParamInfo<int>& kept) {
+                           return std::to_string(kept.param) + "Bits";
+                         });
+
+// When no place can keep the capture, nothing tells a tint a crashed run left from the display's
+// own ramp: the filter takes the identity, the ramp displays start with, rather than dim a tint.
+TEST_F(ScreenFilterTest, WithoutAPlaceToKeepTheCaptureTheIdentityIsTakenAsTheDisplaysOwn) {
+  keeper.can_keep = false;
+  display.ramp = FilterRamp(IdentityRamp(), 40);  // left by a run that could not keep either
+  filter.BuildGammaTable();
+  EXPECT_EQ(filter.Table()[0], IdentityRamp());
+  EXPECT_EQ(display.ramp, IdentityRamp()) << "the tint is taken away at once";
+  ASSERT_EQ(debug.lines.size(), 1u);
+  EXPECT_THAT(debug.lines[0], testing::StartsWith("No place can keep the captured gamma ramps"));
+  filter.ApplyFilterLevel(20);
+  EXPECT_EQ(display.ramp, FilterRamp(IdentityRamp(), 20));
+  EXPECT_TRUE(keeper.kept.empty());
+
+  ScreenFilter next_start(display, keeper, debug);  // after a crash at level 20
+  next_start.BuildGammaTable();
+  next_start.RestoreGamma();
+  EXPECT_EQ(display.ramp, IdentityRamp()) << "not level 20 taken for the display's own";
+}
+
+// What another program or a driver puts on the display without telling is found and put back
+// within 5 s while a level is set; with the filter off nothing wakes at all.
+class RampCheckTest : public ScreenFilterTest {
+ protected:
+  sim::SimClock clock;
+  ScreenFilter checked{display, keeper, debug, &clock};
+};
+
+TEST_F(RampCheckTest, AForeignResetIsPutBackWithinFiveSeconds) {
+  checked.BuildGammaTable();
+  checked.ApplyFilterLevel(60);
+  clock.Advance(1000);
+  display.ResetFromOutside(sim::SimDisplayGamma::kPrimary, IdentityRamp());
+  clock.Advance(ScreenFilter::kRampCheckIntervalMs - 1000 - 1);
+  EXPECT_EQ(display.ramp, IdentityRamp()) << "not before the check";
+  clock.Advance(1);
+  EXPECT_EQ(display.ramp, FilterRamp(IdentityRamp(), 60));
+  EXPECT_THAT(debug.lines, testing::ElementsAre(testing::HasSubstr(
+                               "Something else changed the gamma ramp of display 1")));
+  const auto uploads = display.uploads.size();
+  clock.Advance(10 * ScreenFilter::kRampCheckIntervalMs);
+  EXPECT_EQ(display.uploads.size(), uploads) << "a ramp left alone is only read";
+  EXPECT_EQ(clock.Wakeups(), 1 + 10) << "one check every 5 s";
+}
+
+TEST_F(RampCheckTest, WithTheFilterOffNothingWakes) {
+  checked.BuildGammaTable();
+  clock.Advance(60'000);
+  EXPECT_EQ(clock.Wakeups(), 0) << "no level set yet";
+  checked.ApplyFilterLevel(30);
+  checked.RestoreGamma();
+  const int reads = display.reads;
+  clock.Advance(60'000);
+  EXPECT_EQ(clock.Wakeups(), 0);
+  EXPECT_EQ(display.reads, reads);
+  checked.ApplyFilterLevel(0);  // sets nothing: the filter stays off
+  clock.Advance(60'000);
+  EXPECT_EQ(clock.Wakeups(), 0);
+}
+
+// Some drivers ignore a ramp equal to the last one they were given, also when they have put
+// their own ramp back meanwhile: the level is set again after a ramp one step off.
+TEST_F(RampCheckTest, ADriverThatIgnoresAnIdenticalRampTakesTheLevelAgain) {
+  for (const int kept_bits : {16, 8}) {
+    SCOPED_TRACE(kept_bits);
+    sim::SimScreen& screen = display.screens[sim::SimDisplayGamma::kPrimary];
+    screen.ignores_identical = true;
+    screen.kept_bits = kept_bits;
+    sim::SimClock own_clock;
+    ScreenFilter driver_filter(display, keeper, debug, &own_clock);
+    driver_filter.BuildGammaTable();
+    driver_filter.ApplyFilterLevel(70);
+    const GammaRamp level_70 = display.ramp;
+    // Found by the check.
+    display.ResetFromOutside(sim::SimDisplayGamma::kPrimary, IdentityRamp());
+    own_clock.Advance(ScreenFilter::kRampCheckIntervalMs);
+    EXPECT_EQ(display.ramp, level_70);
+    // Told by a wake-up, and after a full-screen program left.
+    display.ResetFromOutside(sim::SimDisplayGamma::kPrimary, IdentityRamp());
+    driver_filter.DisplaysChanged();
+    EXPECT_EQ(display.ramp, level_70);
+    display.ResetFromOutside(sim::SimDisplayGamma::kPrimary, IdentityRamp());
+    driver_filter.SetAgain();
+    EXPECT_EQ(display.ramp, level_70);
+    driver_filter.RestoreGamma();
+    EXPECT_EQ(display.ramp, IdentityRamp());
+    screen = sim::SimScreen{};
+    display.ramp = IdentityRamp();
+    keeper.kept.clear();
+  }
 }
 
 }  // namespace

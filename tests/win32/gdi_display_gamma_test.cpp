@@ -181,25 +181,27 @@ TEST_F(GdiDisplayGammaTest, TheFilterDimsTheDisplayAndRestoresItsOwnRampExactly)
   GammaRamp shown;
   ASSERT_TRUE(gamma.ReadRamp(screen, shown));
   ExpectShows(shown, filter.Table()[56], "level 55");
+  // Wine's VidMode ramp keeps the high byte: the filter learns so and takes the level as shown.
+  EXPECT_EQ(filter.LostBitsOf(screen), UnderWine() ? 8 : 0);
   filter.RestoreGamma();
   ASSERT_TRUE(gamma.ReadRamp(screen, shown));
   EXPECT_EQ(shown, original);
+  EXPECT_THAT(debug.lines, IsEmpty()) << "no ramp counts as refused";
 }
 
-TEST_F(GdiDisplayGammaTest, ARefusedRampIsReportedOnceAndTheNextRampTriesAgain) {
+// The filter reads every ramp back and tells of a refusal itself; the platform only answers.
+TEST_F(GdiDisplayGammaTest, ARefusedRampLeavesTheRampShownAndTheNextRampTriesAgain) {
   const GammaRamp flat{};  // every system refuses a ramp without any rise
   const GammaRamp level_10 = FilterRamp(original, 10);
   EXPECT_FALSE(gamma.SetRamp(screen, flat));
-  EXPECT_FALSE(gamma.SetRamp(screen, flat));
-  ASSERT_EQ(debug.lines.size(), 1u) << "one line for a run of refusals";
-  EXPECT_THAT(debug.lines[0], ::testing::StartsWith("The display refused the gamma ramp: "));
-
-  EXPECT_TRUE(gamma.SetRamp(screen, level_10));
   GammaRamp shown;
   ASSERT_TRUE(gamma.ReadRamp(screen, shown));
+  ExpectShows(shown, original, "after a refusal");
+  EXPECT_THAT(debug.lines, IsEmpty());
+
+  EXPECT_TRUE(gamma.SetRamp(screen, level_10));
+  ASSERT_TRUE(gamma.ReadRamp(screen, shown));
   ExpectShows(shown, level_10, "after a refusal");
-  EXPECT_FALSE(gamma.SetRamp(screen, flat));
-  EXPECT_EQ(debug.lines.size(), 2u) << "a refusal after a ramp that passed is reported again";
 }
 
 TEST_F(GdiDisplayGammaTest, ListsEveryDisplayOnceThePrimaryFirstUnderTheNumberOfItsDevice) {

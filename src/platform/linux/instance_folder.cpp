@@ -17,6 +17,10 @@ std::filesystem::path FallbackInstanceFolder() {
   return CacheHome() / "tavimora";
 }
 
+std::vector<std::filesystem::path> InstanceFolders() {
+  return {InstanceFolder(), FallbackInstanceFolder()};
+}
+
 InstancePaths InstancePathsIn(const std::filesystem::path& folder, std::string_view name) {
   const std::string base(name);
   return {folder / (base + ".lock"), folder / (base + ".socket")};

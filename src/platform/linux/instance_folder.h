@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace tavimora::linux_platform {
 
@@ -12,6 +13,9 @@ std::filesystem::path InstanceFolder();
 // Where the lock and the socket go when InstanceFolder() cannot be used: $XDG_CACHE_HOME/
 // tavimora, which only this user can reach whatever happens in /tmp or the runtime folder.
 std::filesystem::path FallbackInstanceFolder();
+
+// Both, in the order of preference: the lock and the kept capture go to the first that works.
+std::vector<std::filesystem::path> InstanceFolders();
 
 struct InstancePaths {
   std::filesystem::path lock_file;

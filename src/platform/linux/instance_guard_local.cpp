@@ -19,8 +19,8 @@ void WarnOnStandardError(const std::string& message) {
 }  // namespace
 
 LocalInstanceGuard::LocalInstanceGuard(const InstanceIdentity& identity, WatchReadable watch)
-    : LocalInstanceGuard({InstanceFolder(), FallbackInstanceFolder()}, identity, kDefaultAnswerWait,
-                         WarnOnStandardError, std::move(watch)) {}
+    : LocalInstanceGuard(InstanceFolders(), identity, kDefaultAnswerWait, WarnOnStandardError,
+                         std::move(watch)) {}
 
 LocalInstanceGuard::LocalInstanceGuard(std::vector<std::filesystem::path> folders,
                                        const InstanceIdentity& identity,

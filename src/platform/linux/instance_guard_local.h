@@ -30,7 +30,7 @@ class LocalInstanceGuard : public InstanceGuard {
 
   using Warn = std::function<void(const std::string& message)>;
 
-  // InstanceFolder(), then FallbackInstanceFolder(); warnings to stderr.
+  // InstanceFolders(); warnings to stderr.
   LocalInstanceGuard(const InstanceIdentity& identity, WatchReadable watch);
   // `folders` in the order of preference; the lock of a later one is looked at even while an
   // earlier one works, since another copy may have fallen back to it.

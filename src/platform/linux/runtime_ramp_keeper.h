@@ -11,29 +11,40 @@
 namespace tavimora::linux_platform {
 
 // Keeps the captured ramps in $XDG_RUNTIME_DIR/tavimora/captured-ramp, which lives as long as
-// the login session; without a runtime folder in /tmp/tavimora-<uid>. The file is binary, all
-// little-endian: a magic word, a version, the number of displays, and for each its id (four
-// words) and its 768 values. A file of the first version, one ramp of a display unknown, is
-// still read.
+// the login session; without a runtime folder in /tmp/tavimora-<uid>; and where that folder
+// cannot be used, in $XDG_CACHE_HOME/tavimora, where the instance lock goes too (see
+// InstanceFolders()). A start reads the first file it finds in that order, since an earlier run
+// may have fallen back. The file is binary, all little-endian: a magic word, a version, the
+// number of displays, and for each its id (four words) and its 768 values. A file of the first
+// version, one ramp of a display unknown, is still read.
 class RuntimeRampKeeper : public CapturedRampKeeper {
  public:
   explicit RuntimeRampKeeper(DebugOutput& debug);
-  // `folder` is the program's own folder: created 0700 when missing, and refused when it is
-  // a symlink or belongs to somebody else.
-  RuntimeRampKeeper(std::filesystem::path folder, DebugOutput& debug);
+  // `folders` are the program's own folders, in the order of preference: each created 0700
+  // when missing (with its missing parents), and refused when it is a symlink or belongs to
+  // somebody else.
+  RuntimeRampKeeper(std::vector<std::filesystem::path> folders, DebugOutput& debug);
+  RuntimeRampKeeper(std::filesystem::path folder, DebugOutput& debug)
+      : RuntimeRampKeeper(std::vector{std::move(folder)}, debug) {}
 
+  bool CanKeep() override;
   std::vector<KeptCapture> Load() override;
   void Save(const std::vector<KeptCapture>& captures) override;
 
-  std::filesystem::path FilePath() const { return folder_ / "captured-ramp"; }
+  // The file in the first folder that can be used now, or in the first folder when none can.
+  std::filesystem::path FilePath() const;
 
   // The file's bytes for `captures`, and the captures of such bytes (nothing for any other).
   static std::string Encode(const std::vector<KeptCapture>& captures);
   static std::vector<KeptCapture> Decode(std::string_view bytes);
 
  private:
-  std::filesystem::path folder_;
+  // The folders that can be used now, in order; why the others cannot, in `unusable`.
+  std::vector<std::filesystem::path> UsableFolders(std::string* unusable = nullptr) const;
+
+  std::vector<std::filesystem::path> folders_;
   DebugOutput& debug_;
+  bool no_place_told_ = false;
 };
 
 }  // namespace tavimora::linux_platform

@@ -70,8 +70,8 @@ struct X11DisplayGamma::Connection {
     std::unique_ptr<XRRCrtcGamma, GammaFree> curves;  // sized for it, reused by every upload
   };
 
-  Connection(Display* opened, int randr_event_base, DebugOutput& debug_output)
-      : display(opened), event_base(randr_event_base), debug(debug_output) {
+  Connection(Display* opened, int randr_event_base)
+      : display(opened), event_base(randr_event_base) {
     // The CRTCs and their curve lengths stay as they are until the monitor setup changes,
     // which these events tell.
     XRRSelectInput(display, DefaultRootWindow(display), kSetupChangeMask);
@@ -100,18 +100,18 @@ struct X11DisplayGamma::Connection {
     return true;
   }
 
-  // Tells once that an upload was refused, when `earlier` caught its error; forgets the
-  // uploads once the server is known to have handled them.
+  // Settles the uploads once the server is known to have handled them; an error that
+  // `earlier` caught means one was refused. The filter reads every ramp back and tells a
+  // refusal itself.
   void SettleUploads(const X11ErrorTrap& earlier) {
     if (unsettled_upload == 0) return;
     if (earlier.Failed()) {
-      TellRefusal();
+      ForgetRefusedUpload();
     } else if (LastKnownRequestProcessed(display) >= last_upload) {
       unsettled_upload = 0;
     }
   }
-  void TellRefusal() {
-    debug.Write("The X server refused the last gamma ramp; the next one is tried afresh.");
+  void ForgetRefusedUpload() {
     stale = true;  // most likely a CRTC or its curve length changed meanwhile
     unsettled_upload = 0;
   }
@@ -152,7 +152,6 @@ struct X11DisplayGamma::Connection {
 
   Display* display;
   int event_base;
-  DebugOutput& debug;
   std::function<void()> change_read;
   bool stale = true;
   std::vector<Crtc> crtcs;
@@ -220,7 +219,7 @@ X11DisplayGamma::Connection* X11DisplayGamma::Open() {
   if (open_tried_) return connection_.get();
   open_tried_ = true;
   if (const auto [display, event_base] = OpenRandrDisplay(debug_); display != nullptr) {
-    connection_ = std::make_unique<Connection>(display, event_base, debug_);
+    connection_ = std::make_unique<Connection>(display, event_base);
   }
   StartListening();
   return connection_.get();
@@ -338,7 +337,7 @@ bool X11DisplayGamma::SetRamp(DisplayId display, const GammaRamp& ramp) {
   // already while the request was written.
   XFlush(c.display);
   if (trap.Failed()) {
-    c.TellRefusal();
+    c.ForgetRefusedUpload();
     return false;
   }
   return true;
@@ -349,7 +348,7 @@ void X11DisplayGamma::FinishUploads() {
   Connection& c = *connection_;
   X11ErrorTrap earlier(c.display, c.Unsettled());
   XSync(c.display, False);
-  c.SettleUploads(earlier);  // tells a refusal, as a later call would have
+  c.SettleUploads(earlier);  // a refusal makes the next call look the CRTCs up afresh
   c.DrainArrived();
 }
 

@@ -19,8 +19,8 @@ using StartChangeNotices = std::function<std::shared_ptr<void>(std::function<voi
 // needs it, not before: a program shows its window first and touches the screens' ramps
 // right after. The CRTCs are looked up once and again after RandR tells of a changed monitor
 // setup, so that an upload costs no round trip. The server's refusal of an upload therefore
-// comes known at a later call: it is told once on the debug output, and the next upload looks
-// the CRTCs up afresh.
+// comes known at a later call, which then looks the CRTCs up afresh; the filter tells of it,
+// since it reads every ramp back.
 class X11DisplayGamma : public DisplayGamma {
  public:
   // Connects to $DISPLAY when first needed. Without a usable server every read and set fails.

@@ -6,10 +6,14 @@ namespace tavimora::sim {
 
 class SimCapturedRampKeeper : public CapturedRampKeeper {
  public:
-  std::vector<KeptCapture> Load() override { return kept; }
-  void Save(const std::vector<KeptCapture>& captures) override { kept = captures; }
+  bool CanKeep() override { return can_keep; }
+  std::vector<KeptCapture> Load() override { return can_keep ? kept : std::vector<KeptCapture>{}; }
+  void Save(const std::vector<KeptCapture>& captures) override {
+    if (can_keep) kept = captures;
+  }
 
   std::vector<KeptCapture> kept;
+  bool can_keep = true;  // false: as if no folder or key could hold them
 };
 
 }  // namespace tavimora::sim

@@ -21,10 +21,31 @@ bool SimDisplayGamma::ReadRamp(DisplayId display, GammaRamp& out) {
 bool SimDisplayGamma::SetRamp(DisplayId display, const GammaRamp& in) {
   const auto found = screens.find(display);
   if (found == screens.end() || found->second.set_fails) return false;
-  found->second.ramp = in;
-  found->second.uploads.push_back(in);
+  SimScreen& screen = found->second;
+  screen.uploads.push_back(in);
   ++sent_uploads;
+  const bool ignored = screen.ignores_identical && screen.last_set == in;
+  screen.last_set = in;
+  if (!ignored && !screen.refuses_silently) screen.ramp = Rounded(in, screen.kept_bits);
   return true;
+}
+
+GammaRamp SimDisplayGamma::Rounded(const GammaRamp& ramp, int kept_bits) {
+  if (kept_bits >= 16) return ramp;
+  const int dropped = 16 - kept_bits;
+  GammaRamp rounded = ramp;
+  for (auto* channel : {&rounded.red, &rounded.green, &rounded.blue}) {
+    for (std::uint16_t& value : *channel) {
+      // The kept bits repeated into the low ones, as 8 bits become 257 x (v >> 8).
+      const unsigned kept = value >> dropped;
+      unsigned filled = kept << dropped;
+      for (int shift = dropped - kept_bits; shift > -kept_bits; shift -= kept_bits) {
+        filled |= shift >= 0 ? kept << shift : kept >> -shift;
+      }
+      value = static_cast<std::uint16_t>(filled);
+    }
+  }
+  return rounded;
 }
 
 SimScreen& SimDisplayGamma::Connect(DisplayId display, const GammaRamp& shown) {
@@ -41,6 +62,10 @@ void SimDisplayGamma::Disconnect(DisplayId display) {
 
 void SimDisplayGamma::TellChange() {
   if (changed_) changed_();
+}
+
+void SimDisplayGamma::ResetFromOutside(DisplayId display, const GammaRamp& shown) {
+  screens.at(display).ramp = shown;
 }
 
 }  // namespace tavimora::sim

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/display_gamma.h"
@@ -13,8 +14,16 @@ struct SimScreen {
   GammaRamp ramp;  // what the display shows
   bool read_fails = false;
   bool set_fails = false;
+  // How many high bits of each value a set keeps, the rest filled from them as a display
+  // reads them back (8: Wine's VidMode ramp, 257 x (v >> 8)).
+  int kept_bits = 16;
+  // A set equal to the last set is taken and ignored, as some drivers do.
+  bool ignores_identical = false;
+  // Takes every set and shows none of them, as Windows 10 does with a ramp out of its range.
+  bool refuses_silently = false;
   int reads = 0;
-  std::vector<GammaRamp> uploads;  // every accepted SetRamp, in order
+  std::vector<GammaRamp> uploads;     // every accepted SetRamp, in order
+  std::optional<GammaRamp> last_set;  // what the driver remembers as given last
 };
 
 // Displays in memory, listed in the order of their ids. The primary one is there from the
@@ -34,6 +43,12 @@ class SimDisplayGamma : public DisplayGamma {
   void Disconnect(DisplayId display);
   // Tells the change handler, as a mode change or a wake-up does.
   void TellChange();
+  // Puts `shown` on a display from outside and tells nobody, as another program or a driver
+  // resetting its own ramp does; the driver's memory of the last set stays.
+  void ResetFromOutside(DisplayId display, const GammaRamp& shown);
+
+  // `ramp` as a display keeping `kept_bits` bits of each value shows it.
+  static GammaRamp Rounded(const GammaRamp& ramp, int kept_bits);
 
   std::map<DisplayId, SimScreen> screens{{kPrimary, SimScreen{}}};
   GammaRamp& ramp = screens[kPrimary].ramp;

@@ -93,11 +93,6 @@ bool GdiDisplayGamma::SetRamp(DisplayId display, const GammaRamp& ramp) {
     // SetDeviceGammaRamp takes a non-const pointer but does not write through it.
     set = dc.get() != nullptr && SetDeviceGammaRamp(dc.get(), const_cast<GammaRamp*>(&ramp));
   }
-  ReportFailure(!set, refusal_reported_,
-                "The display refused the gamma ramp: the screen keeps its colours until a ramp "
-                "closer to the display's own is set. Windows allows ramps this far from the "
-                "identity only when the value GdiIcmGammaRange of HKEY_LOCAL_MACHINE\\SOFTWARE\\"
-                "Microsoft\\Windows NT\\CurrentVersion\\ICM permits them.");
   return set;
 }
 

@@ -20,9 +20,9 @@ namespace tavimora::win32 {
 // (WM_DISPLAYCHANGE) and the machine's waking (WM_POWERBROADCAST), after which the driver may
 // have reset the ramps.
 // Windows refuses ramps that stray too far from the identity unless the machine's
-// GdiIcmGammaRange allows them, so the strongest levels may be refused while weaker ones pass;
-// a refusal is written to the debug output once, and again only after a ramp has passed in
-// between.
+// GdiIcmGammaRange allows them, so the strongest levels may be refused while weaker ones pass.
+// Since Windows 10 1909 the call returns TRUE for such a ramp as well: the filter reads every
+// ramp back and tells of a refusal itself.
 class GdiDisplayGamma : public DisplayGamma {
  public:
   explicit GdiDisplayGamma(DebugOutput& debug) : debug_(debug) {}
@@ -46,7 +46,6 @@ class GdiDisplayGamma : public DisplayGamma {
   std::vector<Device> devices_;
   std::unique_ptr<MessageWindow> change_listener_;
   bool read_failure_reported_ = false;
-  bool refusal_reported_ = false;
 };
 
 }  // namespace tavimora::win32
