@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,6 +12,13 @@
 #include "platform/display_gamma.h"
 
 namespace tavimora {
+
+struct RefusedRamp {
+  DisplayId display;
+  int level;
+  GammaRamp refused;
+  bool kept_previous;
+};
 
 // The gamma tables and the three operations on the displays' ramps: capture each display once
 // and compute its every level, set the ramp of a level, set the captured ramps back. One level
@@ -28,6 +36,10 @@ class ScreenFilter {
   // After displays came, went, changed mode or woke from sleep: captures the new ones,
   // forgets the gone ones, and sets again on each the entry that was set last.
   void DisplaysChanged();
+
+  // Called when a display did not take a ramp, once per run of refusals (again only after a
+  // ramp was taken in between); kept_previous: the display still shows what it showed before.
+  std::function<void(const RefusedRamp&)> OnRefused;
 
   // Whether at least one display has been captured.
   bool Built() const { return !screens_.empty(); }

@@ -20,8 +20,26 @@ Rect ToLogical(const RECT& r, double scale) {
 
 }  // namespace
 
-Win32WindowSystem::Win32WindowSystem() = default;
+Win32WindowSystem::Win32WindowSystem()
+    : screen_listener_(MessageWindow::Kind::kTopLevel,
+                       [this](UINT message, WPARAM wparam, LPARAM, LRESULT&) {
+                         if (message == WM_DISPLAYCHANGE ||
+                             (message == WM_SETTINGCHANGE && wparam == SPI_SETWORKAREA)) {
+                           ScreenMayHaveChanged();
+                         }
+                         return false;  // the system's own handling goes on
+                       }) {}
+
 Win32WindowSystem::~Win32WindowSystem() = default;
+
+void Win32WindowSystem::ScreenMayHaveChanged() {
+  context_.primary = QueryPrimaryMonitor();
+  // Both broadcasts also come for changes that leave the primary monitor as it was (another
+  // monitor's mode, the taskbar moved): the ball stays where it is then.
+  if (context_.primary == announced_) return;
+  announced_ = context_.primary;
+  if (OnScreenChanged) OnScreenChanged();
+}
 
 std::unique_ptr<Window> Win32WindowSystem::CreateWindow(scene::Scene& scene,
                                                         const WindowOptions& options) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win32/gdiplus_session.h"
+#include "platform/win32/message_window.h"
 #include "platform/win32/win32_window.h"
 #include "platform/win32/windows_api.h"
 #include "platform/window.h"
@@ -13,7 +14,10 @@ namespace tavimora::win32 {
 
 // The program's windows on Win32: layered scene windows, the primary monitor and the
 // cursor, in the program's 96-DPI pixels. Holds GDI+ started for as long as it lives: make
-// it before the windows and let it outlive them.
+// it before the windows and let it outlive them. Another monitor made primary, or the primary
+// one changed in size or scale, is told through OnScreenChanged, from the broadcasts of a
+// change of the displays (WM_DISPLAYCHANGE) and of the work area (WM_SETTINGCHANGE with
+// SPI_SETWORKAREA, which also comes when only the primary monitor was swapped).
 class Win32WindowSystem : public WindowSystem {
  public:
   Win32WindowSystem();
@@ -31,9 +35,17 @@ class Win32WindowSystem : public WindowSystem {
   // Every message of the windows goes to `hook` first (see MessageHook).
   void SetMessageHook(MessageHook hook) { context_.hook = std::move(hook); }
 
+  // The hidden window that hears the broadcasts.
+  HWND ScreenListener() const { return screen_listener_.Handle(); }
+
  private:
+  void ScreenMayHaveChanged();
+
   GdiplusSession gdiplus_;
   WindowContext context_;
+  PrimaryMonitor announced_ = context_.primary;  // the primary monitor OnScreenChanged told last
+  // Top-level, though never shown: broadcasts reach only those.
+  MessageWindow screen_listener_;
 };
 
 }  // namespace tavimora::win32
