@@ -57,11 +57,10 @@ void ExpectShows(const GammaRamp& shown, const GammaRamp& set, const std::string
 // The X server's own XF86VidMode ramp, read by the Linux build's tavimora-gamma, which the
 // test runner names in TAVIMORA_GAMMA_PROBE. Wine starts a Linux program without giving back a
 // handle to wait on, so its output file is read until the last channel's line is complete.
-// RunProbe: the probe's output, once `complete` holds for it (at most 5 s); empty without it.
-std::string RunProbe(const wchar_t* argument, bool (*complete)(const std::string&)) {
-  const char* probe = std::getenv("TAVIMORA_GAMMA_PROBE");
-  if (probe == nullptr) return {};
-  std::wstring program = L"Z:" + Utf8ToWide(probe);
+// The output of the Linux program at `path`, once `complete` holds for it (at most 5 s).
+std::string RunLinuxProgram(const char* path, const wchar_t* argument,
+                            bool (*complete)(const std::string&)) {
+  std::wstring program = L"Z:" + Utf8ToWide(path);
   std::replace(program.begin(), program.end(), L'/', L'\\');
   wchar_t folder[MAX_PATH + 1] = {};
   wchar_t file_name[MAX_PATH + 1] = {};
@@ -100,7 +99,9 @@ std::string RunProbe(const wchar_t* argument, bool (*complete)(const std::string
 }
 
 std::optional<GammaRamp> XServerVidModeRamp() {
-  const std::string text = RunProbe(L"--vidmode", [](const std::string& so_far) {
+  const char* probe = std::getenv("TAVIMORA_GAMMA_PROBE");
+  if (probe == nullptr) return std::nullopt;
+  const std::string text = RunLinuxProgram(probe, L"--vidmode", [](const std::string& so_far) {
     return so_far.find("\nblue=") != std::string::npos && so_far.back() == '\n';
   });
   std::istringstream lines(text);
@@ -116,10 +117,10 @@ std::optional<GammaRamp> XServerVidModeRamp() {
   return ramp;
 }
 
-// Another program sets the identity on every display, through RandR; the probe tells nothing,
-// so the caller waits for the display to show it.
+// Another program sets the identity through XF86VidMode, the ramp Wine sets (on the dummy
+// server RandR's ramp is another one); it tells nothing, so the caller waits for the display.
 void ForeignIdentity() {
-  RunProbe(L"--identity", [](const std::string&) { return true; });
+  RunLinuxProgram("/usr/bin/xgamma", L"-quiet -gamma 1", [](const std::string&) { return true; });
 }
 
 // The first display listed, the primary one; 0 when none is.
@@ -190,6 +191,9 @@ TEST_F(GdiDisplayGammaTest, TheXServerShowsTheRampWineSet) {
 TEST_F(GdiDisplayGammaTest, UnderWineTheSameRampSetAgainAfterAForeignResetIsShown) {
   if (!UnderWine() || std::getenv("TAVIMORA_GAMMA_PROBE") == nullptr) {
     GTEST_SKIP() << "needs Wine and TAVIMORA_GAMMA_PROBE";
+  }
+  if (GetFileAttributesW(L"Z:\\usr\\bin\\xgamma") == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "needs xgamma (x11-xserver-utils)";
   }
   MONITORINFOEXW primary{};
   primary.cbSize = sizeof primary;
