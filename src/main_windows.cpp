@@ -3,6 +3,7 @@
 #include "app/instance_names.h"
 #include "platform/win32/co_guid_source.h"
 #include "platform/win32/debug_string_output.h"
+#include "platform/win32/elevated_gamma_range.h"
 #include "platform/win32/gdi_display_gamma.h"
 #include "platform/win32/main_window_messages.h"
 #include "platform/win32/message_box_error_display.h"
@@ -38,6 +39,8 @@ int main() {
   win32::ThreadWorker worker;
   Platform platform{gamma,  ramp_keeper, settings, autostart, debug,      timers, windows,
                     errors, process,     http,     guids,     os_version, prompt, worker};
+  win32::ElevatedGammaRange gamma_range;
+  platform.gamma_range = &gamma_range;
 
   Application application(platform, guard);
   // Closing the main window (as the uninstaller asks) and the end of the session restore the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,10 @@ class RunKey {
   virtual void SetEntry(const std::string& program_path) = 0;
   // Removes the entry; an entry that does not exist is no error.
   virtual void DeleteEntry() = 0;
+  // Marks the entry as on in the system's own list of start-up programs, where the system
+  // keeps one beside the entry (Windows: Task Manager's and Settings' start-up list). A
+  // failure is logged: the entry itself is there.
+  virtual void MarkOn() {}
 };
 
 class Autostart {
@@ -30,6 +35,9 @@ class Autostart {
   virtual std::string ProgramPath() = 0;
   // nullptr when the place cannot be opened for writing.
   virtual std::unique_ptr<RunKey> OpenRunKey() = 0;
+  // The user's own on or off for the entry in the system's list of start-up programs;
+  // nullopt where the user has not chosen there, or the system keeps no such list.
+  virtual std::optional<bool> UserChoice() { return std::nullopt; }
 };
 
 }  // namespace tavimora

@@ -5,6 +5,7 @@
 #include "platform/debug_output.h"
 #include "platform/display_gamma.h"
 #include "platform/error_display.h"
+#include "platform/gamma_range.h"
 #include "platform/guid_source.h"
 #include "platform/http_client.h"
 #include "platform/os_version.h"
@@ -33,6 +34,8 @@ struct Platform {
   OsVersion& os_version;
   UserPrompt& prompt;
   Worker& worker;
+  // nullptr where the system has no ramp range that a person could widen.
+  GammaRange* gamma_range = nullptr;
 };
 
 }  // namespace tavimora

@@ -1,17 +1,24 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "scene/element.h"
 
 namespace tavimora {
 
 // The icon in the panel's notification area. Reports a button press on it (not the second
-// press of a double click).
+// press of a double click), and shows a notice beside it.
 class TrayIcon {
  public:
   virtual ~TrayIcon() = default;
   std::function<void(scene::MouseButton)> OnMouseDown;
+  // The user clicked the notice shown last.
+  std::function<void()> OnNoticeClicked;
+
+  // Shows a notice from the icon (a balloon, or the desktop's notification) with a title and
+  // a text, in place of any shown before; the desktop hides it after a while.
+  virtual void ShowNotice(const std::string& title, const std::string& text) = 0;
 };
 
 }  // namespace tavimora

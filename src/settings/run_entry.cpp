@@ -3,6 +3,14 @@
 namespace tavimora {
 
 std::string RunEntry::AddRunEntry() {
+  return Add(false);
+}
+
+std::string RunEntry::AddRunEntryForUser() {
+  return Add(true);
+}
+
+std::string RunEntry::Add(bool mark_on) {
   const std::string path = autostart_.ProgramPath();
   debug_.Write(path);
   const auto key = autostart_.OpenRunKey();
@@ -14,6 +22,7 @@ std::string RunEntry::AddRunEntry() {
     debug_.Write(error.what());
     return error.what();
   }
+  if (mark_on) key->MarkOn();
   return {};
 }
 
@@ -22,6 +31,10 @@ void RunEntry::RemoveRunEntry() {
   if (!key) return;
   debug_.Write("ERROR_SUCCESS");
   key->DeleteEntry();
+}
+
+bool RunEntry::TurnedOffInSystemList() {
+  return autostart_.UserChoice() == false;
 }
 
 }  // namespace tavimora

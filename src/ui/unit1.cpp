@@ -89,6 +89,8 @@ void TForm1::BindHandlers() {
   // A display that comes, changes its mode or wakes gets the level at once, also while the
   // start-up is not over: it touches nothing of the windows.
   platform_.gamma.SetChangeHandler([this] { Guarded([this] { filter_.DisplaysChanged(); }); });
+  // Refusals come from within the filter's calls, which run in a handler already.
+  filter_.OnRefused = [this](const RefusedRamp& refused) { GammaRampRefused(refused); };
 }
 
 void TForm1::CreateTrayIcon() {
@@ -97,6 +99,8 @@ void TForm1::CreateTrayIcon() {
     TrayIcon1->OnMouseDown = [this](scene::MouseButton button) {
       RunEvent([=, this] { TrayIcon1MouseDown(button); });
     };
+    TrayIcon1->OnNoticeClicked = Handler(&TForm1::RangeNoticeClicked);
+    if (std::exchange(range_notice_waits_for_tray_, false)) ShowRangeNotice();
   }
 }
 
@@ -159,7 +163,15 @@ void TForm1::FormShow() {
   reports_.ReportLaunch();
   if (FirstShowDone) return;
   FirstShowDone = 1;
-  vxswtchSwitch7->SetChecked(config_.ReadAutorun() != 0);
+  bool autorun = config_.ReadAutorun() != 0;
+  // Turned off in the system's own start-up list, the program does not start at login
+  // whatever its own value says: the switch shows what will happen, and stays as the user
+  // left it there until the user turns it on here.
+  if (autorun && run_entry_.TurnedOffInSystemList()) {
+    debug_.Write("start at login is turned off in the system's start-up list");
+    autorun = false;
+  }
+  vxswtchSwitch7->SetChecked(autorun);
   update_check_.StartOnce();
 }
 
@@ -212,7 +224,7 @@ void TForm1::SetLeft(int left) {
 
 void TForm1::vxswtchSwitch7Checked() {
   if (vxswtchSwitch7->Checked()) {
-    const std::string refused = run_entry_.AddRunEntry();
+    const std::string refused = run_entry_.AddRunEntryForUser();
     debug_.Write("CreateRun");
     config_.WriteAutorun(1);
     // The switch shows on, yet nothing will start the program at login: the user must know.

@@ -80,6 +80,14 @@ class TForm1 : public TForm1Layout {
   bool IsForegroundFullscreen();
   void Timer3Timer();
 
+  // --- Windows' ramp range ---
+  // A display did not take the ramp of a level. When it kept its old ramp and Windows' range
+  // explains the refusal, the user is told once per run, with the offer to widen the range.
+  void GammaRampRefused(const RefusedRamp& refused);
+  // The user clicked the notice about Windows' range: the range is widened through the
+  // system's administrator prompt, asked at most once per run when declined.
+  void RangeNoticeClicked();
+
   // --- Start at login, exit ---
   void vxswtchSwitch7Checked();
   void vxtxtText10Click();
@@ -152,6 +160,7 @@ class TForm1 : public TForm1Layout {
   void CompleteStartUp();
   void BuildPendingGammaTable();
   void CreateTrayIcon();
+  void ShowRangeNotice();
   std::string PercentText() const;
   void SetLeft(int left);
   void SetUiState(std::int32_t state);
@@ -180,6 +189,11 @@ class TForm1 : public TForm1Layout {
   bool gamma_table_pending_ = false;
   std::optional<int> level_awaiting_table_;
   std::unique_ptr<Timer> startup_rest_;
+  // Windows' range: told once per run, before the tray icon exists perhaps, and widened at
+  // most once (a declined prompt is not asked again).
+  bool range_notice_told_ = false;
+  bool range_notice_waits_for_tray_ = false;
+  bool range_widen_settled_ = false;
 };
 
 }  // namespace tavimora

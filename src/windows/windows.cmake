@@ -5,7 +5,7 @@
 # its address parsing.
 tavimora_library(tavimora_win32 platform/win32)
 target_link_libraries(tavimora_win32 PUBLIC tavimora_core
-  user32 gdi32 advapi32 ole32 winhttp shell32 shlwapi gdiplus shcore)
+  user32 gdi32 advapi32 ole32 winhttp shell32 shlwapi gdiplus shcore wtsapi32)
 # std::min and std::max stay usable next to <windows.h>.
 target_compile_definitions(tavimora_win32 PUBLIC NOMINMAX)
 

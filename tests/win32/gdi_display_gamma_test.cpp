@@ -57,10 +57,10 @@ void ExpectShows(const GammaRamp& shown, const GammaRamp& set, const std::string
 // The X server's own XF86VidMode ramp, read by the Linux build's tavimora-gamma, which the
 // test runner names in TAVIMORA_GAMMA_PROBE. Wine starts a Linux program without giving back a
 // handle to wait on, so its output file is read until the last channel's line is complete.
-std::optional<GammaRamp> XServerVidModeRamp() {
-  const char* probe = std::getenv("TAVIMORA_GAMMA_PROBE");
-  if (probe == nullptr) return std::nullopt;
-  std::wstring program = L"Z:" + Utf8ToWide(probe);
+// The output of the Linux program at `path`, once `complete` holds for it (at most 5 s).
+std::string RunLinuxProgram(const char* path, const wchar_t* argument,
+                            bool (*complete)(const std::string&)) {
+  std::wstring program = L"Z:" + Utf8ToWide(path);
   std::replace(program.begin(), program.end(), L'/', L'\\');
   wchar_t folder[MAX_PATH + 1] = {};
   wchar_t file_name[MAX_PATH + 1] = {};
@@ -71,14 +71,14 @@ std::optional<GammaRamp> XServerVidModeRamp() {
       CreateFileW(file_name, GENERIC_READ | GENERIC_WRITE,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inheritable,
                   CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (output == INVALID_HANDLE_VALUE) return std::nullopt;
+  if (output == INVALID_HANDLE_VALUE) return {};
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = output;
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  std::wstring command = L"\"" + program + L"\" --vidmode";
+  std::wstring command = L"\"" + program + L"\" " + argument;
   std::string text;
   if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                      &startup, &process)) {
@@ -91,10 +91,19 @@ std::optional<GammaRamp> XServerVidModeRamp() {
       while (ReadFile(output, buffer, sizeof buffer, &read, nullptr) && read > 0) {
         text.append(buffer, read);
       }
-      if (text.find("\nblue=") != std::string::npos && text.back() == '\n') break;
+      if (complete(text)) break;
     }
   }
   CloseHandle(output);
+  return text;
+}
+
+std::optional<GammaRamp> XServerVidModeRamp() {
+  const char* probe = std::getenv("TAVIMORA_GAMMA_PROBE");
+  if (probe == nullptr) return std::nullopt;
+  const std::string text = RunLinuxProgram(probe, L"--vidmode", [](const std::string& so_far) {
+    return so_far.find("\nblue=") != std::string::npos && so_far.back() == '\n';
+  });
   std::istringstream lines(text);
   std::string line;
   GammaRamp ramp;
@@ -106,6 +115,12 @@ std::optional<GammaRamp> XServerVidModeRamp() {
     if (!values) return std::nullopt;
   }
   return ramp;
+}
+
+// Another program sets the identity through XF86VidMode, the ramp Wine sets (on the dummy
+// server RandR's ramp is another one); it tells nothing, so the caller waits for the display.
+void ForeignIdentity() {
+  RunLinuxProgram("/usr/bin/xgamma", L"-quiet -gamma 1", [](const std::string&) { return true; });
 }
 
 // The first display listed, the primary one; 0 when none is.
@@ -168,6 +183,35 @@ TEST_F(GdiDisplayGammaTest, TheXServerShowsTheRampWineSet) {
   // The example of the comment at the top: level 20's red top of 64224 shows as 64250.
   ASSERT_TRUE(gamma.SetRamp(screen, FilterRamp(IdentityRamp(), 20)));
   EXPECT_EQ(XServerVidModeRamp().value_or(GammaRamp{}).red[255], 64250);
+}
+
+// Measured for drivers that ignore a ramp identical to the last one they were given: Wine
+// passes every call on to the X server, so the same ramp set again after another program reset
+// the display is shown again, without a detour through another ramp.
+TEST_F(GdiDisplayGammaTest, UnderWineTheSameRampSetAgainAfterAForeignResetIsShown) {
+  if (!UnderWine() || std::getenv("TAVIMORA_GAMMA_PROBE") == nullptr) {
+    GTEST_SKIP() << "needs Wine and TAVIMORA_GAMMA_PROBE";
+  }
+  if (GetFileAttributesW(L"Z:\\usr\\bin\\xgamma") == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "needs xgamma (x11-xserver-utils)";
+  }
+  MONITORINFOEXW primary{};
+  primary.cbSize = sizeof primary;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary));
+  GdiGammaCalls& gdi = SystemGdiGammaCalls();
+  const GammaRamp level_40 = FilterRamp(IdentityRamp(), 40);
+  ASSERT_TRUE(gdi.SetRamp(primary.szDevice, level_40));
+  ForeignIdentity();
+  GammaRamp shown;
+  for (int wait = 0;
+       wait < 250 && !(gdi.GetRamp(primary.szDevice, shown) && shown == IdentityRamp()); ++wait) {
+    Sleep(20);
+  }
+  ASSERT_EQ(shown, IdentityRamp()) << "the other program's identity did not arrive";
+  ASSERT_TRUE(gdi.SetRamp(primary.szDevice, level_40));
+  const std::optional<GammaRamp> x_server = XServerVidModeRamp();
+  ASSERT_TRUE(x_server);
+  ExpectShows(*x_server, level_40, "the same ramp set again");
 }
 
 TEST_F(GdiDisplayGammaTest, TheFilterDimsTheDisplayAndRestoresItsOwnRampExactly) {

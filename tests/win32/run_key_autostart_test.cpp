@@ -6,6 +6,9 @@
 // Needs the types of windows.h before it.
 #include <shellapi.h>
 
+#include <optional>
+#include <vector>
+
 #include "platform/sim/sim_debug_output.h"
 #include "platform/win32/wide_text.h"
 #include "settings/run_entry.h"
@@ -20,6 +23,8 @@ using ::testing::IsEmpty;
 using namespace testing_support;
 
 const std::wstring kRunPath = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const std::wstring kApprovedPath =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
 
 RawValue RunValue() {
   return ReadRaw(kRunPath, L"tavimora");
@@ -57,8 +62,10 @@ class RunKeyAutostartTest : public ::testing::Test {
  protected:
   void SetUp() override { TAVIMORA_SKIP_UNLESS_REGISTRY_MAY_CHANGE(); }
   void TearDown() override {
-    if (MayChangeUserRegistry())
+    if (MayChangeUserRegistry()) {
       RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunPath.c_str(), L"tavimora");
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kApprovedPath.c_str(), L"tavimora");
+    }
   }
 
   sim::SimDebugOutput debug;
@@ -103,6 +110,61 @@ TEST_F(RunKeyAutostartTest, AProgramInAFolderWithSpacesAndAnyScriptIsOneArgument
   EXPECT_EQ(RunChild(program, L""), 0);
   EXPECT_EQ(RunValue().data, TextData(L"\"" + program + L"\""));
   EXPECT_THAT(RunCommandArguments(), ElementsAre(program));
+}
+
+// The user's choice as Task Manager and Settings leave it, written as they write it.
+void WriteApproval(DWORD type, const std::vector<BYTE>& data) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kApprovedPath.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExW(key, L"tavimora", 0, type, data.data(), static_cast<DWORD>(data.size()));
+  RegCloseKey(key);
+}
+
+TEST_F(RunKeyAutostartTest, TheUsersChoiceIsTheFirstByteOfTheStartupApprovedValue) {
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, kApprovedPath.c_str(), L"tavimora");
+  EXPECT_EQ(autostart.UserChoice(), std::nullopt) << "never chosen";
+  const struct {
+    const char* what;
+    DWORD type;
+    std::vector<BYTE> data;
+    std::optional<bool> choice;
+  } cases[] = {
+      {"on", REG_BINARY, {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
+      {"off, and when",
+       REG_BINARY,
+       {3, 0, 0, 0, 0x17, 0x79, 0xBD, 0x01, 0x17, 0xD9, 0xD1, 0x01},
+       false},
+      {"on, the other form", REG_BINARY, {6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
+      {"off, the other form",
+       REG_BINARY,
+       {7, 0, 0, 0, 0x71, 0xC9, 0x33, 0xAE, 0x16, 0xD9, 0xD1, 1},
+       false},
+      {"empty", REG_BINARY, {}, std::nullopt},
+      {"not binary", REG_DWORD, {3, 0, 0, 0}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    WriteApproval(c.type, c.data);
+    EXPECT_EQ(autostart.UserChoice(), c.choice) << c.what;
+  }
+}
+
+TEST_F(RunKeyAutostartTest, MarkingOnWritesWhatTaskManagerWritesAndLeavesTheRestAlone) {
+  WriteApproval(REG_BINARY, {3, 0, 0, 0, 0x17, 0x79, 0xBD, 0x01, 0x17, 0xD9, 0xD1, 0x01});
+  run_entry.AddRunEntry();
+  EXPECT_EQ(autostart.UserChoice(), false) << "the entry by default leaves the user's off";
+  run_entry.AddRunEntryForUser();
+  const RawValue approved = ReadRaw(kApprovedPath, L"tavimora");
+  EXPECT_EQ(approved.type, static_cast<DWORD>(REG_BINARY));
+  EXPECT_EQ(approved.data, (std::vector<BYTE>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(autostart.UserChoice(), true);
+  EXPECT_TRUE(RunValue().exists);
+
+  // Where the user has not chosen yet, the key may not even exist.
+  RegDeleteKeyW(HKEY_CURRENT_USER, kApprovedPath.c_str());
+  run_entry.AddRunEntryForUser();
+  EXPECT_EQ(autostart.UserChoice(), true);
 }
 
 }  // namespace

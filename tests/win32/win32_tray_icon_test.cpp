@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <shellapi.h>
+// Needs the types of windows.h before it.
+#include <commctrl.h>
 
+#include <string>
 #include <vector>
 
 #include "win32/message_pump.h"
@@ -71,6 +74,58 @@ TEST(Win32TrayIconTest, IsInTheTrayUntilItGoesAndComesBackWithANewTaskbar) {
     EXPECT_TRUE(IconIsInTheTray(window));
   }
   EXPECT_FALSE(IconIsInTheTray(window));
+}
+
+TEST(Win32TrayIconNotice, AClickOnTheBalloonIsReportedAndIsNoButtonPress) {
+  Win32TrayIcon icon("Tavimora");
+  ASSERT_NE(icon.Handle(), nullptr);
+  int clicks = 0;
+  int presses = 0;
+  icon.OnNoticeClicked = [&clicks] { ++clicks; };
+  icon.OnMouseDown = [&presses](scene::MouseButton) { ++presses; };
+  const struct {
+    UINT event;
+    int clicks;
+  } cases[] = {{NIN_BALLOONUSERCLICK, 1},
+               {NIN_BALLOONSHOW, 0},
+               {NIN_BALLOONHIDE, 0},
+               {NIN_BALLOONTIMEOUT, 0}};
+  for (const auto& c : cases) {
+    clicks = 0;
+    SendMessageW(icon.Handle(), Win32TrayIcon::kCallbackMessage, Win32TrayIcon::kIconId, c.event);
+    EXPECT_EQ(clicks, c.clicks) << "event " << c.event;
+  }
+  EXPECT_EQ(presses, 0);
+}
+
+// A shown balloon of the shell: a tooltip window in balloon style (Windows and Wine draw the
+// balloon with the common controls' tooltip).
+bool BalloonShown() {
+  bool shown = false;
+  EnumWindows(
+      [](HWND window, LPARAM found) {
+        wchar_t class_name[64] = {};
+        GetClassNameW(window, class_name, 64);
+        if (std::wstring(class_name) == L"tooltips_class32" && IsWindowVisible(window) &&
+            (GetWindowLongW(window, GWL_STYLE) & TTS_BALLOON)) {
+          *reinterpret_cast<bool*>(found) = true;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
+
+TEST(Win32TrayIconNotice, TheNoticeIsTheShellsBalloonFromTheIcon) {
+  Win32TrayIcon icon("Tavimora");
+  ASSERT_TRUE(IconIsInTheTray(icon.Handle()));
+  icon.ShowNotice("无法显示这一档",
+                  "Windows 限制了屏幕颜色的调整幅度，这一档显示不出来。点击这里放宽限制。");
+  // The shell shows it when its queue of balloons comes to it; a click on it would come back
+  // as NIN_BALLOONUSERCLICK (above).
+  EXPECT_TRUE(testing_support::PumpMessagesUntil(BalloonShown));
+  EXPECT_TRUE(IconIsInTheTray(icon.Handle())) << "the icon stays as it was";
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 
 namespace tavimora::qt {
 
-std::optional<scene::MouseButton> QtTrayIcon::ButtonFor(
-    QSystemTrayIcon::ActivationReason reason) {
+std::optional<scene::MouseButton> QtTrayIcon::ButtonFor(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
-    case QSystemTrayIcon::Trigger: return scene::MouseButton::Left;
-    case QSystemTrayIcon::Context: return scene::MouseButton::Right;
-    case QSystemTrayIcon::MiddleClick: return scene::MouseButton::Middle;
-    default: return std::nullopt;  // a double click's second press, or unknown
+    case QSystemTrayIcon::Trigger:
+      return scene::MouseButton::Left;
+    case QSystemTrayIcon::Context:
+      return scene::MouseButton::Right;
+    case QSystemTrayIcon::MiddleClick:
+      return scene::MouseButton::Middle;
+    default:
+      return std::nullopt;  // a double click's second press, or unknown
   }
 }
 
@@ -19,7 +22,14 @@ QtTrayIcon::QtTrayIcon(const QIcon& icon, const QString& tooltip) : icon_(icon) 
                      const auto button = ButtonFor(reason);
                      if (button && OnMouseDown) OnMouseDown(*button);
                    });
+  QObject::connect(&icon_, &QSystemTrayIcon::messageClicked, [this] {
+    if (OnNoticeClicked) OnNoticeClicked();
+  });
   icon_.show();
+}
+
+void QtTrayIcon::ShowNotice(const std::string& title, const std::string& text) {
+  icon_.showMessage(QString::fromStdString(title), QString::fromStdString(text));
 }
 
 }  // namespace tavimora::qt

@@ -11,10 +11,13 @@ namespace tavimora::qt {
 inline constexpr int kTrayIconSides[] = {16, 22, 24, 32, 48, 64};
 
 // The notification-area icon: the tray picture, a tooltip and no menu. A press of the left,
-// right or middle button is reported; the second press of a double click is not.
+// right or middle button is reported; the second press of a double click is not. Notices are
+// the desktop's notifications (or Qt's balloon where there are none).
 class QtTrayIcon : public TrayIcon {
  public:
   QtTrayIcon(const QIcon& icon, const QString& tooltip);
+
+  void ShowNotice(const std::string& title, const std::string& text) override;
 
   // The button that an activation of the icon stands for; none for a double click.
   static std::optional<scene::MouseButton> ButtonFor(QSystemTrayIcon::ActivationReason reason);

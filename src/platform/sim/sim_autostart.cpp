@@ -11,6 +11,10 @@ class SimRunKey : public RunKey {
     autostart_.entry = program_path;
   }
   void DeleteEntry() override { autostart_.entry.reset(); }
+  void MarkOn() override {
+    ++autostart_.marked_on;
+    autostart_.user_choice = true;
+  }
 
  private:
   SimAutostart& autostart_;

@@ -6,6 +6,7 @@
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_debug_output.h"
 #include "platform/sim/sim_display_gamma.h"
+#include "platform/sim/sim_gamma_range.h"
 #include "platform/sim/sim_services.h"
 #include "platform/sim/sim_settings_store.h"
 #include "platform/sim/sim_window_system.h"
@@ -30,9 +31,11 @@ struct SimPlatform {
   SimOsVersion os_version;
   SimUserPrompt prompt;
   SimWorker worker;
+  // Not lent by default, as on Linux; a test of Windows' range sets platform.gamma_range.
+  SimGammaRange gamma_range;
 
-  Platform platform{gamma,  ramp_keeper, settings, autostart, debug, clock,      windows,
-                    errors, process,     http,     guids,     os_version, prompt, worker};
+  Platform platform{gamma,   ramp_keeper, settings, autostart,  debug,  clock,  windows, errors,
+                    process, http,        guids,    os_version, prompt, worker, nullptr};
 };
 
 }  // namespace tavimora::sim

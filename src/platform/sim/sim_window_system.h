@@ -38,7 +38,22 @@ class SimWindow : public Window {
   SimWindowSystem& system_;
 };
 
-class SimTrayIcon : public TrayIcon {};
+// Keeps every notice shown; a test clicks the last one with ClickNotice.
+class SimTrayIcon : public TrayIcon {
+ public:
+  struct Notice {
+    std::string title;
+    std::string text;
+    bool operator==(const Notice&) const = default;
+  };
+  void ShowNotice(const std::string& title, const std::string& text) override {
+    notices.push_back({title, text});
+  }
+  void ClickNotice() {
+    if (OnNoticeClicked) OnNoticeClicked();
+  }
+  std::vector<Notice> notices;
+};
 
 // A desktop in memory: one screen, a cursor, and whichever window the test puts in front.
 class SimWindowSystem : public WindowSystem {

@@ -7,10 +7,11 @@ namespace tavimora::win32 {
 PrimaryMonitor QueryPrimaryMonitor() {
   PrimaryMonitor primary;
   HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-  MONITORINFO info{};
+  MONITORINFOEXW info{};
   info.cbSize = sizeof info;
   if (monitor != nullptr && GetMonitorInfoW(monitor, &info)) {
     primary.rect = info.rcMonitor;
+    primary.device = info.szDevice;
   } else {
     primary.rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }

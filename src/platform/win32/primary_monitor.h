@@ -2,13 +2,20 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace tavimora::win32 {
 
 // The program lays its windows out in 96-DPI pixels on the primary monitor; the system
 // works in each monitor's physical pixels (the process is per-monitor DPI aware).
 struct PrimaryMonitor {
-  RECT rect{};       // physical pixels; the primary monitor's top-left is (0, 0)
-  double scale = 1;  // physical pixels per program pixel: 1.5 at 150 %
+  RECT rect{};          // physical pixels; the primary monitor's top-left is (0, 0)
+  double scale = 1;     // physical pixels per program pixel: 1.5 at 150 %
+  std::wstring device;  // "\\.\DISPLAY1": which monitor is primary, when two are alike
+
+  bool operator==(const PrimaryMonitor& other) const {
+    return EqualRect(&rect, &other.rect) && scale == other.scale && device == other.device;
+  }
 };
 
 PrimaryMonitor QueryPrimaryMonitor();

@@ -22,6 +22,24 @@ class RunKeyValue : public RunKey {
     if (status != ERROR_SUCCESS) throw AutostartError(Failure("write", status));
   }
 
+  void MarkOn() override {
+    // On, and never turned off: what Task Manager writes when the user turns a program on.
+    constexpr BYTE kOn[12] = {2};
+    RegistryKey approved;
+    LSTATUS status = RegCreateKeyExW(
+        HKEY_CURRENT_USER, Utf8ToWide(RunKeyAutostart::kStartupApprovedPath).c_str(), 0, nullptr, 0,
+        KEY_SET_VALUE, nullptr, approved.Receive(), nullptr);
+    if (status == ERROR_SUCCESS) {
+      status = RegSetValueExW(approved.get(), Utf8ToWide(RunKeyAutostart::kValueName).c_str(), 0,
+                              REG_BINARY, kOn, sizeof kOn);
+    }
+    if (status != ERROR_SUCCESS) {
+      debug_.Write("Could not mark '" + std::string(RunKeyAutostart::kValueName) + "' on in " +
+                   CurrentUserKeyName(RunKeyAutostart::kStartupApprovedPath) + ": " +
+                   SystemErrorText(static_cast<unsigned long>(status)));
+    }
+  }
+
   void DeleteEntry() override {
     const LSTATUS status =
         RegDeleteValueW(key_.get(), Utf8ToWide(RunKeyAutostart::kValueName).c_str());
@@ -55,6 +73,25 @@ std::string RunKeyAutostart::ProgramPath() {
     }
     path.resize(path.size() * 2);
   }
+}
+
+std::optional<bool> RunKeyAutostart::UserChoice() {
+  RegistryKey approved;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, Utf8ToWide(kStartupApprovedPath).c_str(), 0, KEY_QUERY_VALUE,
+                    approved.Receive()) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  BYTE data[64] = {};
+  DWORD type = 0;
+  DWORD size = sizeof data;
+  const LSTATUS status =
+      RegQueryValueExW(approved.get(), Utf8ToWide(kValueName).c_str(), nullptr, &type, data, &size);
+  // Only the first byte says on or off. A value of another type, or far longer than the twelve
+  // bytes Windows writes, is none of Windows' doing: Windows would start the program.
+  if (status != ERROR_SUCCESS || type != REG_BINARY || size == 0) {
+    return std::nullopt;
+  }
+  return (data[0] & 1) == 0;
 }
 
 std::unique_ptr<RunKey> RunKeyAutostart::OpenRunKey() {

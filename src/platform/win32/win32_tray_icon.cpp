@@ -52,7 +52,12 @@ std::optional<scene::MouseButton> Win32TrayIcon::ButtonFor(UINT mouse_message) {
 
 bool Win32TrayIcon::HandleMessage(UINT message, LPARAM lparam) {
   if (message == kCallbackMessage) {
-    // Without a chosen notify version the shell puts the mouse message in lparam.
+    // Without a chosen notify version the shell puts the mouse message in lparam, and the
+    // balloon's events beside them.
+    if (static_cast<UINT>(lparam) == NIN_BALLOONUSERCLICK) {
+      if (OnNoticeClicked) OnNoticeClicked();
+      return true;
+    }
     const auto button = ButtonFor(static_cast<UINT>(lparam));
     if (button && OnMouseDown) OnMouseDown(*button);
     return true;
@@ -70,6 +75,17 @@ NOTIFYICONDATAW Win32TrayIcon::IconData() const {
   data.hWnd = window_.Handle();
   data.uID = kIconId;
   return data;
+}
+
+void Win32TrayIcon::ShowNotice(const std::string& title, const std::string& text) {
+  if (window_.Handle() == nullptr) return;
+  NOTIFYICONDATAW data = IconData();
+  data.uFlags = NIF_INFO;
+  data.dwInfoFlags = NIIF_INFO;
+  // The shell keeps both in fixed fields; longer ones are cut.
+  Utf8ToWide(title).copy(data.szInfoTitle, std::size(data.szInfoTitle) - 1);
+  Utf8ToWide(text).copy(data.szInfo, std::size(data.szInfo) - 1);
+  Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
 void Win32TrayIcon::Add() {

@@ -12,7 +12,8 @@ namespace tavimora::win32 {
 
 // The notification-area icon: the tray picture of the program's resources, a tooltip and no
 // menu. A press of the left, right or middle button is reported; the second press of a double
-// click is not. When the shell's taskbar starts again (Explorer restarted, or it came up after
+// click is not. Notices are the shell's balloon (NIF_INFO), and a click on one is reported.
+// When the shell's taskbar starts again (Explorer restarted, or it came up after
 // the program), the icon is added again, since the new taskbar knows nothing of it.
 class Win32TrayIcon : public TrayIcon {
  public:
@@ -23,6 +24,8 @@ class Win32TrayIcon : public TrayIcon {
   ~Win32TrayIcon() override;
   Win32TrayIcon(const Win32TrayIcon&) = delete;
   Win32TrayIcon& operator=(const Win32TrayIcon&) = delete;
+
+  void ShowNotice(const std::string& title, const std::string& text) override;
 
   // The button a mouse message of the shell's callback stands for; none for a double click,
   // a release or a move.

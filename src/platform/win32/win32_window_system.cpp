@@ -9,6 +9,9 @@ namespace tavimora::win32 {
 
 namespace {
 
+// Posted to the screen listener when a look found the primary monitor changed.
+constexpr UINT kScreenChangedMessage = WM_APP + 20;
+
 int ToLogical(LONG physical, double scale) {
   return static_cast<int>(std::lround(physical / scale));
 }
@@ -20,8 +23,33 @@ Rect ToLogical(const RECT& r, double scale) {
 
 }  // namespace
 
-Win32WindowSystem::Win32WindowSystem() = default;
+Win32WindowSystem::Win32WindowSystem()
+    : screen_listener_(MessageWindow::Kind::kTopLevel,
+                       [this](UINT message, WPARAM wparam, LPARAM, LRESULT&) {
+                         if (message == kScreenChangedMessage) screen_check_posted_ = false;
+                         if (message == WM_DISPLAYCHANGE || message == kScreenChangedMessage ||
+                             (message == WM_SETTINGCHANGE && wparam == SPI_SETWORKAREA)) {
+                           ScreenMayHaveChanged();
+                         }
+                         return false;  // the system's own handling goes on
+                       }) {}
+
 Win32WindowSystem::~Win32WindowSystem() = default;
+
+void Win32WindowSystem::ScreenMayHaveChanged() {
+  context_.primary = QueryPrimaryMonitor();
+  // Both broadcasts also come for changes that leave the primary monitor as it was (another
+  // monitor's mode, the taskbar moved): the ball stays where it is then.
+  if (context_.primary == announced_) return;
+  announced_ = context_.primary;
+  if (OnScreenChanged) OnScreenChanged();
+}
+
+void Win32WindowSystem::LookForScreenChange() {
+  if (screen_check_posted_ || QueryPrimaryMonitor() == announced_) return;
+  screen_check_posted_ =
+      PostMessageW(screen_listener_.Handle(), kScreenChangedMessage, 0, 0) != FALSE;
+}
 
 std::unique_ptr<Window> Win32WindowSystem::CreateWindow(scene::Scene& scene,
                                                         const WindowOptions& options) {
@@ -58,6 +86,7 @@ Point Win32WindowSystem::CursorPos() {
 // The desktop's own windows never count as a full-screen program: the desktop window, the
 // shell's window, and the "WorkerW" windows behind the icons (that exact class name).
 std::optional<ForegroundWindow> Win32WindowSystem::Foreground() {
+  LookForScreenChange();
   const HWND foreground = GetForegroundWindow();
   if (foreground == nullptr) return std::nullopt;
   ForegroundWindow result;

@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include "platform/win32/win32_window_system.h"
+
+namespace tavimora::win32 {
+namespace {
+
+// The broadcasts come for many changes; only one of the primary monitor moves the ball.
+TEST(Win32WindowSystemScreen, ABroadcastThatLeavesThePrimaryMonitorAsItWasChangesNothing) {
+  Win32WindowSystem windows;
+  ASSERT_NE(windows.ScreenListener(), nullptr);
+  int changes = 0;
+  windows.OnScreenChanged = [&changes] { ++changes; };
+  SendMessageW(windows.ScreenListener(), WM_DISPLAYCHANGE, 32, 0);
+  SendMessageW(windows.ScreenListener(), WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+  EXPECT_EQ(changes, 0);
+}
+
+}  // namespace
+}  // namespace tavimora::win32
