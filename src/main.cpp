@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "app/instance_names.h"
+#include "platform/linux/display_presence.h"
 #include "platform/linux/instance_guard_local.h"
 #include "platform/linux/module_http_client.h"
 #include "platform/linux/runtime_ramp_keeper.h"
@@ -24,6 +25,10 @@
 
 int main(int argc, char** argv) {
   using namespace tavimora;
+  if (const auto missing = linux_platform::MissingDisplay()) {
+    linux_platform::StderrDebugOutput().Write(*missing);
+    return 1;
+  }
   QApplication qt_application(argc, argv);
   // The windows are tool windows that are hidden and shown again; none of them ends the
   // program when it goes.
