@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "app/command.h"
 #include "filter/screen_filter.h"
 #include "online/launch_reports.h"
 #include "online/update_check.h"
@@ -39,6 +41,11 @@ class TForm1 : public TForm1Layout {
   void HandleShowPanelMessage() {
     RunEvent([this] { ShowPanelRequest(); });
   }
+
+  // A command of a later start (--level, --on, --off, --toggle, --status), acted on as the
+  // matching mouse action does; its output lines, or nothing when it came before the start-up
+  // was over and nothing was done.
+  std::optional<std::string> HandleCommand(const Command& command);
 
   // --- Start-up ---
   void FormCreate();
@@ -159,6 +166,10 @@ class TForm1 : public TForm1Layout {
   void OpenPanelFromOutside(bool with_card);
   void ShowOptionsCard();
   void SaveSteppedLevel(Timer& stepper);
+  std::string RunCommand(const Command& command);
+  void SetLevelAsTheDial(int level);
+  void SwitchOffAsTheSwitch();
+  void EndFadeIn();
   int Left() const;
   int Top() const;
 
