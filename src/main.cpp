@@ -20,6 +20,7 @@
 #include "platform/linux/uname_os_version.h"
 #include "platform/linux/uuid_guid_source.h"
 #include "platform/linux/x11_display_gamma.h"
+#include "platform/linux/x11_global_hotkeys.h"
 #include "platform/linux/xdg_autostart.h"
 #include "platform/qt/logind_sleep_watch.h"
 #include "platform/qt/qt_error_display.h"
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
   Platform platform{gamma,  ramp_keeper, settings, autostart, debug,      timers, windows,
                     errors, process,     http,     guids,     os_version, prompt, worker};
 
-  Application application(platform, guard, *parsed.command);
+  linux_platform::X11GlobalHotkeys hotkeys(qt::WatchReadable);
+  Application application(platform, guard, *parsed.command, &hotkeys);
   // Ending by the system's request restores the display, as the exit command does; from
   // before the start on, since an error box of the start-up can wait for the user a long time.
   linux_platform::QuitSignalBridge quit_signals(qt::WatchReadable,

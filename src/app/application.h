@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/command_line.h"
+#include "platform/global_hotkeys.h"
 #include "platform/instance_guard.h"
 #include "platform/platform.h"
 #include "ui/forms.h"
@@ -13,8 +14,10 @@ class Application {
  public:
   // `command` is what this start was asked to do: by default, what a start without options
   // does.
-  Application(Platform& platform, InstanceGuard& guard, Command command = {})
-      : platform_(platform), guard_(guard), command_(command) {}
+  // `hotkeys`, where the platform has them, lends the combinations of the settings.
+  Application(Platform& platform, InstanceGuard& guard, Command command = {},
+              GlobalHotkeys* hotkeys = nullptr)
+      : platform_(platform), guard_(guard), command_(command), hotkeys_(hotkeys) {}
 
   // Runs everything up to the event loop. False when the process must end now, as Outcome()
   // says: in a second instance, which has asked the first to open its panel or to act on the
@@ -40,6 +43,7 @@ class Application {
   Platform& platform_;
   InstanceGuard& guard_;
   Command command_;
+  GlobalHotkeys* hotkeys_;
   CommandOutcome outcome_;
   Forms forms_;
 };

@@ -1,5 +1,5 @@
-// Commands of a later start act as the matching mouse action does: the same state, ramps,
-// level display, saved level and debug lines.
+// Commands of a later start and the global hotkeys act as the matching mouse action does: the
+// same state, ramps, level display, saved level and debug lines.
 
 #include <algorithm>
 #include <functional>
@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/hotkey_text.h"
 #include "filter/gamma_table.h"
 #include "filter/level_conversions.h"
 #include "form1_fixture.h"
+#include "platform/sim/sim_global_hotkeys.h"
 
 namespace tavimora {
 namespace {
@@ -23,6 +25,7 @@ struct Program {
     CreateForms(sim.platform, forms);
     form = forms.form1.get();
     form->Show();
+    form->GrabHotkeys(hotkeys);
     sim.clock.Advance(3000);  // the fade-in over, the level display hidden again
   }
 
@@ -55,7 +58,27 @@ struct Program {
     return lines;
   }
 
+  // Presses on a stepper and holds it for `ms`, then lets go.
+  void HoldStepper(scene::Element& stepper, int ms) {
+    const float x = stepper.SceneX() + stepper.Width() / 2;
+    const float y = stepper.SceneY() + stepper.Height() / 2;
+    form->dxScene1->MousePress(scene::MouseButton::Left, x, y);
+    sim.clock.Advance(ms);
+    form->dxScene1->MouseRelease(scene::MouseButton::Left, x, y);
+  }
+  // Holds a hotkey for `ms`, the keyboard repeating its press every 30 ms meanwhile.
+  void HoldHotkey(std::string_view text, int ms) {
+    const Hotkey hotkey = *ParseHotkey(text);
+    EXPECT_TRUE(hotkeys.Press(hotkey)) << text << " was not taken";
+    for (int held = 0; held < ms; held += 10) {
+      sim.clock.Advance(10);
+      if (held % 30 == 20) hotkeys.Press(hotkey);
+    }
+    hotkeys.Release(hotkey);
+  }
+
   sim::SimPlatform sim;
+  sim::SimGlobalHotkeys hotkeys;
   Forms forms;
   TForm1* form = nullptr;
 };
@@ -227,6 +250,136 @@ TEST(Form1Commands, NothingIsDoneBeforeTheStartUpIsOver) {
   EXPECT_EQ(forms.form1->HandleCommand({CommandKind::kLevel, 60}), std::nullopt);
   EXPECT_EQ(forms.form1->HandleCommand({CommandKind::kStatus}), std::nullopt);
   EXPECT_EQ(sim.settings.keys[kConfigKey].count("pos"), 0u);
+}
+
+// A stepping hotkey takes one step at its press, as a tap of a key means one, and held past
+// the keyboard's delay it steps at the pace of the stepper: held for that delay and N ticks, it
+// acts as the stepper held for N + 1 ticks. The level is saved a second after it is let go,
+// where the stepper saves at once.
+TEST(Form1Hotkeys, SteppingHotkeysActAsTheStepperHeld) {
+  const struct {
+    const char* hotkey;
+    bool up;
+    int ticks;
+  } cases[] = {
+      {"Ctrl+Alt+PageUp", true, 0},    {"Ctrl+Alt+PageUp", true, 7},
+      {"Ctrl+Alt+PageDown", false, 0}, {"Ctrl+Alt+PageDown", false, 3},
+      {"Ctrl+Alt+PageUp", true, 60},  // up to the end of the dial and on
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.hotkey) + " and " + std::to_string(c.ticks) + " ticks");
+    Program by_mouse(50);
+    Program by_hotkey(50);
+    by_mouse.SlideMiniPanelOut();
+    by_hotkey.SlideMiniPanelOut();
+    for (Program* p : {&by_mouse, &by_hotkey}) {
+      p->sim.debug.lines.clear();
+      p->sim.gamma.uploads.clear();
+    }
+    by_mouse.HoldStepper(c.up ? *by_mouse.form->Image8 : *by_mouse.form->Image7,
+                         (c.ticks + 1) * 10);
+    by_hotkey.HoldHotkey(c.hotkey, TForm1::kHotkeyRepeatDelay + c.ticks * 10);
+    EXPECT_EQ(by_hotkey.form->Percent, by_mouse.form->Percent);
+    EXPECT_EQ(by_hotkey.sim.gamma.ramp, by_mouse.sim.gamma.ramp);
+    EXPECT_EQ(by_hotkey.sim.settings.keys[kConfigKey]["pos"].integer, 50) << "not saved yet";
+    by_hotkey.sim.clock.Advance(999);
+    EXPECT_EQ(by_hotkey.sim.settings.keys[kConfigKey]["pos"].integer, 50) << "not saved yet";
+    by_hotkey.sim.clock.Advance(1);
+    by_mouse.sim.clock.Advance(1000 + TForm1::kHotkeyRepeatDelay - 10);
+    ExpectSameFilter(by_mouse, by_hotkey);
+  }
+}
+
+TEST(Form1Hotkeys, ATapStepsAndPressesInARowSaveOnce) {
+  Program p(50);
+  const Hotkey up = *ParseHotkey("Ctrl+Alt+PageUp");
+  for (int i = 0; i < 3; ++i) {
+    p.hotkeys.Press(up);
+    p.sim.clock.Advance(30);  // a keyboard's tap
+    p.hotkeys.Release(up);
+    p.sim.clock.Advance(500);
+  }
+  EXPECT_EQ(p.form->TrackBar1->Value(), DialForLevel(50) + 15);
+  EXPECT_EQ(p.sim.settings.keys[kConfigKey]["pos"].integer, 50) << "not saved between presses";
+  p.sim.clock.Advance(500);
+  EXPECT_EQ(p.sim.settings.keys[kConfigKey]["pos"].integer, static_cast<int>(p.form->Percent));
+  EXPECT_EQ(p.form->Percent, DialToLevel(DialForLevel(50) + 15));
+}
+
+TEST(Form1Hotkeys, TheToggleHotkeyActsAsTheSwitchOncePerPress) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    Program by_mouse(55);
+    Program by_hotkey(55);
+    for (Program* p : {&by_mouse, &by_hotkey}) {
+      p->SlideMiniPanelOut();
+      if (!on) p->ClickSwitch();
+      p->sim.clock.Advance(3000);
+      p->sim.debug.lines.clear();
+      p->sim.gamma.uploads.clear();
+    }
+    by_mouse.ClickSwitch();
+    by_mouse.sim.clock.Advance(100);
+    by_hotkey.HoldHotkey("Ctrl+Alt+End", 100);  // repeats while held switch nothing more
+    ExpectSameFilter(by_mouse, by_hotkey);
+    by_mouse.sim.clock.Advance(3000);
+    by_hotkey.sim.clock.Advance(3000);
+    ExpectSameFilter(by_mouse, by_hotkey);
+  }
+}
+
+TEST(Form1Hotkeys, TheSettingsNameTheCombinations) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> settings;
+    std::vector<std::string> taken;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"defaults", {}, {"Ctrl+Alt+PageUp", "Ctrl+Alt+PageDown", "Ctrl+Alt+End"}, {}},
+      {"others",
+       {{"hotkey_up", "super+F9"}, {"hotkey_toggle", "Ctrl+Shift+Pause"}},
+       {"Super+F9", "Ctrl+Alt+PageDown", "Ctrl+Shift+Pause"},
+       {}},
+      {"empty for none", {{"hotkey_up", ""}, {"hotkey_down", ""}}, {"Ctrl+Alt+End"}, {}},
+      {"one that is no combination",
+       {{"hotkey_down", "PageDown"}},
+       {"Ctrl+Alt+PageUp", "Ctrl+Alt+End"},
+       {"hotkey_down \"PageDown\" names no key combination and does nothing. Write it like "
+        "\"Ctrl+Alt+PageDown\", or leave it empty for none."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::SimPlatform sim;
+    for (const auto& [name, text] : c.settings) {
+      sim.settings.keys[kConfigKey][name] = {ValueType::String, 0, text};
+    }
+    sim::SimGlobalHotkeys hotkeys;
+    Forms forms;
+    CreateForms(sim.platform, forms);
+    forms.form1->Show();
+    sim.debug.lines.clear();
+    forms.form1->GrabHotkeys(hotkeys);
+    std::vector<std::string> taken;
+    for (const auto& t : hotkeys.taken) taken.push_back(HotkeyText(t.combination));
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(sim.debug.lines, c.lines);
+  }
+}
+
+TEST(Form1Hotkeys, ACombinationHeldElsewhereIsSaidOnceAndSkipped) {
+  sim::SimPlatform sim;
+  sim::SimGlobalHotkeys hotkeys;
+  hotkeys.held_elsewhere = {*ParseHotkey("Ctrl+Alt+PageUp")};
+  Forms forms;
+  CreateForms(sim.platform, forms);
+  forms.form1->Show();
+  sim.debug.lines.clear();
+  forms.form1->GrabHotkeys(hotkeys);
+  EXPECT_THAT(sim.debug.lines,
+              ElementsAre("hotkey_up Ctrl+Alt+PageUp cannot be used (another program holds it) "
+                          "and is skipped. Choose another combination in the settings."));
+  EXPECT_EQ(hotkeys.taken.size(), 2u);
+  EXPECT_TRUE(sim.errors.shown.empty()) << "the program goes on";
 }
 
 // The first position from the left that reads as each level, found by trying every one.
