@@ -1,8 +1,15 @@
 // Wires the Linux and Qt platform to the program and runs the event loop.
 #include <QApplication>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/application.h"
+#include "app/command_line.h"
 #include "app/instance_names.h"
+#include "platform/linux/display_presence.h"
 #include "platform/linux/instance_guard_local.h"
 #include "platform/linux/module_http_client.h"
 #include "platform/linux/runtime_ramp_keeper.h"
@@ -13,6 +20,7 @@
 #include "platform/linux/uname_os_version.h"
 #include "platform/linux/uuid_guid_source.h"
 #include "platform/linux/x11_display_gamma.h"
+#include "platform/linux/x11_global_hotkeys.h"
 #include "platform/linux/xdg_autostart.h"
 #include "platform/qt/logind_sleep_watch.h"
 #include "platform/qt/qt_error_display.h"
@@ -22,8 +30,25 @@
 #include "platform/qt/qt_user_prompt.h"
 #include "platform/qt/qt_window_system.h"
 
+namespace {
+
+int Finish(const tavimora::CommandOutcome& outcome) {
+  std::fputs(outcome.out.c_str(), stdout);
+  std::fputs(outcome.err.c_str(), stderr);
+  return outcome.status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace tavimora;
+  const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+  const ParsedArguments parsed = ParseArguments(arguments);
+  if (const auto outcome = OutcomeWithoutInstance(parsed)) return Finish(*outcome);
+  if (const auto missing = linux_platform::MissingDisplay()) {
+    linux_platform::StderrDebugOutput().Write(*missing);
+    return 1;
+  }
   QApplication qt_application(argc, argv);
   // The windows are tool windows that are hidden and shown again; none of them ends the
   // program when it goes.
@@ -53,11 +78,12 @@ int main(int argc, char** argv) {
   Platform platform{gamma,  ramp_keeper, settings, autostart, debug,      timers, windows,
                     errors, process,     http,     guids,     os_version, prompt, worker};
 
-  Application application(platform, guard);
+  linux_platform::X11GlobalHotkeys hotkeys(qt::WatchReadable);
+  Application application(platform, guard, *parsed.command, &hotkeys);
   // Ending by the system's request restores the display, as the exit command does; from
   // before the start on, since an error box of the start-up can wait for the user a long time.
   linux_platform::QuitSignalBridge quit_signals(qt::WatchReadable,
                                                 [&application] { application.Quit(); });
-  if (!application.Start()) return 0;
+  if (!application.Start()) return Finish(application.Outcome());
   return QApplication::exec();
 }

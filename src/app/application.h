@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/command_line.h"
+#include "platform/global_hotkeys.h"
 #include "platform/instance_guard.h"
 #include "platform/platform.h"
 #include "ui/forms.h"
@@ -10,13 +12,22 @@ namespace tavimora {
 // the two windows in their order, and the way out that restores the display.
 class Application {
  public:
-  Application(Platform& platform, InstanceGuard& guard) : platform_(platform), guard_(guard) {}
+  // `command` is what this start was asked to do: by default, what a start without options
+  // does.
+  // `hotkeys`, where the platform has them, lends the combinations of the settings.
+  Application(Platform& platform, InstanceGuard& guard, Command command = {},
+              GlobalHotkeys* hotkeys = nullptr)
+      : platform_(platform), guard_(guard), command_(command), hotkeys_(hotkeys) {}
 
-  // Runs everything up to the event loop. False when the process must end now with status 0:
-  // in a second instance, which has asked the first to open its panel, and after an error
-  // that stopped the creation of the windows, once it has been shown (a process without
-  // windows would only hold the lock against the next start).
+  // Runs everything up to the event loop. False when the process must end now, as Outcome()
+  // says: in a second instance, which has asked the first to open its panel or to act on the
+  // command; for --status when no instance runs; and after an error that stopped the creation
+  // of the windows, once it has been shown (a process without windows would only hold the
+  // lock against the next start). The first instance acts on its own command once it is up.
   bool Start();
+
+  // What the process prints and its exit status when Start() returned false.
+  const CommandOutcome& Outcome() const { return outcome_; }
 
   // Ending on the system's request: the captured ramp goes back, the process ends with 0.
   void Quit();
@@ -25,9 +36,15 @@ class Application {
 
  private:
   void CreateWindows();
+  void SendToFirstInstance();
+  // A request from a later start: its answer.
+  std::string AnswerRequest(std::string_view line);
 
   Platform& platform_;
   InstanceGuard& guard_;
+  Command command_;
+  GlobalHotkeys* hotkeys_;
+  CommandOutcome outcome_;
   Forms forms_;
 };
 

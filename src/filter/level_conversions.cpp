@@ -30,4 +30,8 @@ std::int32_t LevelToDial(std::int32_t level) {
                                         : std::numeric_limits<std::int32_t>::min();
 }
 
+std::int32_t DialForLevel(std::int32_t level) {
+  return (27 * level + 9) / 10 - 135;
+}
+
 }  // namespace tavimora

@@ -19,4 +19,8 @@ double LevelToDegrees(std::int32_t level);
 // out that the dial leaves the 32-bit range gives the lowest 32-bit value.
 std::int32_t LevelToDial(std::int32_t level);
 
+// The first dial position, from the left, that reads as the level (0 to 100): ceil(27 x level
+// / 10) - 135. Unlike LevelToDial it reads back as the level it came from for every level.
+std::int32_t DialForLevel(std::int32_t level);
+
 }  // namespace tavimora

@@ -42,8 +42,16 @@ Sequence ReadSequence(std::string_view text) {
   return {};
 }
 
+// Controls, and the characters that move or break text where a terminal or log viewer
+// shows them: the bidirectional embeddings, overrides and isolates could make a server's
+// text read as something else around it, and the line and paragraph separators could start
+// a forged line in a viewer that honours them.
 bool IsControl(std::uint32_t code_point) {
-  return code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);
+  const bool c0_or_c1 = code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);
+  const bool separator = code_point == 0x2028 || code_point == 0x2029;
+  const bool embedding_or_override = code_point >= 0x202A && code_point <= 0x202E;
+  const bool isolate = code_point >= 0x2066 && code_point <= 0x2069;
+  return c0_or_c1 || separator || embedding_or_override || isolate;
 }
 
 void AppendEscaped(std::string& out, unsigned char byte) {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "online/box_text.h"
 #include "online/log_text.h"
 #include "online/percent_coding.h"
 #include "online/program_version.h"
@@ -49,7 +50,7 @@ void UpdateCheck::CheckForUpdate() {
 }
 
 void UpdateCheck::OfferDownload(const std::string& description, const std::string& address) {
-  if (!prompt_.AskYesNo(kUpdateBoxTitle, description)) return;
+  if (!prompt_.AskYesNo(kUpdateBoxTitle, TextForBox(description))) return;
   // Only a web page goes to the browser; anything else could start a program.
   if (IsWebAddress(address)) prompt_.OpenUrl(address);
 }

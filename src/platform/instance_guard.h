@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tavimora {
@@ -33,6 +35,20 @@ class InstanceGuard {
   // First instance: from now on calls `on_show_panel` on the user-interface thread for each
   // request, and releases the sender only after it has returned.
   virtual void Listen(std::function<void()> on_show_panel) = 0;
+
+  // Second instance: hands the program's request `line` (one line of text, without its end)
+  // to the first and returns the first's answer, or nothing when no first instance took it
+  // within the bounded wait. A guard without a channel for requests takes none.
+  virtual std::optional<std::string> SendRequest(std::string_view line) {
+    (void)line;
+    return std::nullopt;
+  }
+
+  // First instance, before Listen: from then on calls `on_request` on the user-interface
+  // thread with each request line of a later start of this user, and sends back its answer.
+  virtual void ListenForRequests(std::function<std::string(std::string_view line)> on_request) {
+    (void)on_request;
+  }
 };
 
 }  // namespace tavimora

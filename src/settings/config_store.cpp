@@ -57,6 +57,12 @@ std::optional<std::string> ConfigStore::ReadUid() {
   return kMissingText;
 }
 
+std::string ConfigStore::ReadHotkey(const char* name, std::string_view fallback) {
+  const auto key = OpenConfigKey();
+  if (!key || !key->ValueExists(name)) return std::string(fallback);
+  return key->ReadString(name);
+}
+
 bool ConfigStore::WritePos(std::int32_t level) {
   return Write("pos", level);
 }

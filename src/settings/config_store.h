@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/debug_output.h"
 #include "platform/settings_store.h"
@@ -37,6 +38,9 @@ class ConfigStore {
   bool WriteCurrentVersion(const std::string& version);
   std::optional<std::string> ReadUid();
   bool WriteUid(const std::string& uid);
+  // A hotkey setting (hotkey_up, hotkey_down, hotkey_toggle): `fallback` when missing or when
+  // the key cannot be opened; nothing is written.
+  std::string ReadHotkey(const char* name, std::string_view fallback);
 
  private:
   // The key, or nullptr when the store failed.

@@ -4,10 +4,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "app/command.h"
 #include "filter/screen_filter.h"
 #include "online/launch_reports.h"
 #include "online/update_check.h"
+#include "platform/global_hotkeys.h"
 #include "platform/platform.h"
 #include "settings/config_store.h"
 #include "settings/run_entry.h"
@@ -39,6 +43,19 @@ class TForm1 : public TForm1Layout {
   void HandleShowPanelMessage() {
     RunEvent([this] { ShowPanelRequest(); });
   }
+
+  // A command of a later start (--level, --on, --off, --toggle, --status), acted on as the
+  // matching mouse action does; its output lines, or nothing when it came before the start-up
+  // was over and nothing was done.
+  std::optional<std::string> HandleCommand(const Command& command);
+
+  // How long a stepping hotkey is held before it repeats, as a keyboard waits.
+  static constexpr int kHotkeyRepeatDelay = 250;
+
+  // Takes the combinations the settings name (hotkey_up, hotkey_down, hotkey_toggle: the
+  // defaults where missing, none where empty): the steppers, held as long as the keys are,
+  // and the mini panel's switch. One another program holds is said once and skipped.
+  void GrabHotkeys(GlobalHotkeys& hotkeys);
 
   // --- Start-up ---
   void FormCreate();
@@ -168,6 +185,17 @@ class TForm1 : public TForm1Layout {
   void OpenPanelFromOutside(bool with_card);
   void ShowOptionsCard();
   void SaveSteppedLevel(Timer& stepper);
+  std::string RunCommand(const Command& command);
+  void SetLevelAsTheDial(int level);
+  void SwitchOffAsTheSwitch();
+  void EndFadeIn();
+  void GrabHotkey(GlobalHotkeys& hotkeys, const char* setting, std::string_view fallback,
+                  std::function<void()> on_press, std::function<void()> on_release);
+  void HotkeyStepPressed(Timer& stepper, void (TForm1::*step)());
+  void HotkeyHeld();
+  void HotkeyStepReleased(Timer& stepper);
+  void HotkeyTogglePressed();
+  void SaveHotkeyLevel();
   int Left() const;
   int Top() const;
 
@@ -194,6 +222,11 @@ class TForm1 : public TForm1Layout {
   bool range_notice_told_ = false;
   bool range_notice_waits_for_tray_ = false;
   bool range_widen_settled_ = false;
+  std::vector<std::unique_ptr<HotkeyGrab>> hotkey_grabs_;
+  std::unique_ptr<Timer> hotkey_save_;  // a second after the last stepping hotkey is let go
+  std::unique_ptr<Timer> hotkey_hold_;  // from a stepping hotkey's press to its repeating
+  Timer* hotkey_stepper_ = nullptr;     // the stepper whose hotkey is down
+  bool hotkey_toggle_held_ = false;     // its repeats switch nothing
 };
 
 }  // namespace tavimora

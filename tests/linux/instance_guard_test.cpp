@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "app/instance_names.h"
 #include "linux/poll_loop.h"
@@ -113,6 +118,85 @@ TEST_F(InstanceGuardTest, EachRequestIsHandledOnTheUiThreadBeforeItsSenderReturn
 
   EXPECT_EQ(returned_sends_seen_by_handler, (std::vector<int>{0, 1}));
   for (const auto& id : handler_threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+// A later start's command travels as a line of text; the first answers with what the program
+// returns, and a plain second start still asks for the panel over the same socket.
+TEST_F(InstanceGuardTest, RequestLinesAreAnsweredAndTheShowPanelRequestStays) {
+  auto first = MakeGuard();
+  ASSERT_TRUE(first->TryBecomeFirst());
+  std::vector<std::string> lines;
+  first->ListenForRequests([&](std::string_view line) {
+    lines.emplace_back(line);
+    return "ok\nheard " + std::string(line) + "\n";
+  });
+  first->Listen(count_request_);
+
+  auto second = MakeGuard();
+  ASSERT_FALSE(second->TryBecomeFirst());
+  std::vector<std::optional<std::string>> answers;
+  std::atomic<bool> done = false;
+  std::thread sender([&] {
+    answers.push_back(second->SendRequest("status"));
+    second->SendShowPanel();
+    answers.push_back(second->SendRequest("level 60"));
+    done = true;
+  });
+  const bool returned = loop_.RunUntil([&] { return done.load(); });
+  sender.join();
+  ASSERT_TRUE(returned);
+  EXPECT_EQ(lines, (std::vector<std::string>{"status", "level 60"}));
+  EXPECT_EQ(answers, (std::vector<std::optional<std::string>>{"ok\nheard status\n",
+                                                              "ok\nheard level 60\n"}));
+  EXPECT_EQ(panel_requests_, 1);
+}
+
+// Bytes from another process of this user are framed strictly: a line too long, or bytes that
+// never end a line, reach nobody; the connection is closed without an answer.
+TEST_F(InstanceGuardTest, RequestsOutOfBoundsReachNobody) {
+  auto first = MakeGuard();
+  ASSERT_TRUE(first->TryBecomeFirst());
+  int calls = 0;
+  first->ListenForRequests([&](std::string_view) {
+    ++calls;
+    return std::string("ok\n");
+  });
+  first->Listen(count_request_);
+  const std::string sent[] = {
+      std::string(64, 'a') + "\n",     // 65 bytes with its end
+      std::string(64, 'a'),            // no end within the bound
+      std::string("\xED\x07\x00", 3),  // a show-panel request cut short
+  };
+  for (const std::string& bytes : sent) {
+    std::atomic<bool> closed = false;
+    std::string answer;
+    std::thread sender([&] {
+      UniqueFd fd =
+          ConnectToLocalSocket(first->Paths().socket, std::chrono::steady_clock::now() + 10s);
+      ASSERT_TRUE(fd);
+      ASSERT_EQ(::send(fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL),
+                static_cast<ssize_t>(bytes.size()));
+      ::shutdown(fd.Get(), SHUT_WR);  // the sender is done: a cut request is all there is
+      char buffer[64];
+      ssize_t got;
+      while ((got = ::recv(fd.Get(), buffer, sizeof buffer, 0)) > 0) answer.append(buffer, got);
+      closed = true;
+    });
+    const bool ended = loop_.RunUntil([&] { return closed.load(); });
+    sender.join();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(answer, "");
+  }
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(panel_requests_, 0);
+}
+
+TEST_F(InstanceGuardTest, ARequestWithNobodyListeningGetsNoAnswer) {
+  auto first = MakeGuard();
+  ASSERT_TRUE(first->TryBecomeFirst());  // not listening yet
+  auto second = MakeGuard(200ms);
+  ASSERT_FALSE(second->TryBecomeFirst());
+  EXPECT_EQ(second->SendRequest("status"), std::nullopt);
 }
 
 TEST_F(InstanceGuardTest, AFirstInstanceThatNeverAnswersReleasesTheSender) {

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <utility>
+#include <vector>
 
 #include "linux/pipe_wait_breaker.h"
 #include "linux/temp_folder.h"
@@ -146,6 +148,84 @@ TEST_F(SettingsFileStoreTest, WritesReplaceTheFileAndLeaveNoTemporaryFiles) {
   EXPECT_THAT(ReadText(temp.Path() / "before"), HasSubstr("\"pos\"=dword:00000023\n"));
   EXPECT_THAT(ReadText(File()), HasSubstr("\"pos\"=dword:00000028\n"));
   EXPECT_THAT(FileNamesIn(Folder()), ElementsAre("settings"));
+}
+
+// Dotfile managers keep the settings file elsewhere and leave a link in its place: a save
+// replaces the file at the end of the links, atomically, and every link stays a link.
+TEST_F(SettingsFileStoreTest, SavesThroughLinksReplaceTheFileTheyLeadTo) {
+  const fs::path dotfiles = temp.Path() / "dotfiles";
+  const fs::path target = dotfiles / "tavimora-settings";
+  const struct {
+    const char* situation;
+    std::vector<std::pair<fs::path, fs::path>> links;  // each link and what it names
+    bool target_exists;
+  } cases[] = {
+      {"a relative link", {{File(), "../../dotfiles/tavimora-settings"}}, true},
+      {"an absolute link", {{File(), target}}, true},
+      {"a chain of links",
+       {{File(), dotfiles / "first"},
+        {dotfiles / "first", "second"},
+        {dotfiles / "second", target}},
+       true},
+      {"a link to a file not yet made", {{File(), target}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    fs::remove_all(Folder());
+    fs::remove_all(dotfiles);
+    fs::create_directories(Folder());
+    fs::create_directories(dotfiles);
+    if (c.target_exists) WriteText(target, std::string(kSection) + "\n\"pos\"=dword:0000000a\n");
+    for (const auto& [link, leads_to] : c.links) fs::create_symlink(leads_to, link);
+    EXPECT_EQ(config.ReadPos(), c.target_exists ? 10 : 20);
+    // A second name for the file as it was: a save into it in place would change both.
+    if (c.target_exists) fs::create_hard_link(target, temp.Path() / "before");
+
+    EXPECT_TRUE(config.WritePos(35));
+
+    for (const auto& [link, leads_to] : c.links) {
+      EXPECT_TRUE(fs::is_symlink(link)) << link;
+      EXPECT_EQ(fs::read_symlink(link), leads_to);
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    EXPECT_THAT(ReadText(target), HasSubstr("\"pos\"=dword:00000023\n"));
+    EXPECT_EQ(PermissionsOf(target), 0600u);
+    EXPECT_EQ(config.ReadPos(), 35);
+    EXPECT_THAT(FileNamesIn(Folder()), ElementsAre("settings")) << "no temporary file left";
+    if (c.target_exists) {
+      EXPECT_THAT(ReadText(temp.Path() / "before"), HasSubstr("\"pos\"=dword:0000000a\n"));
+      fs::remove(temp.Path() / "before");
+    }
+  }
+}
+
+// Links that lead nowhere a file can be made fail the save with the reason; nothing is
+// written at either end.
+TEST_F(SettingsFileStoreTest, LinksThatLeadNowhereFailTheSaveAndStay) {
+  const struct {
+    const char* situation;
+    fs::path leads_to;
+    std::string reason;
+  } cases[] = {
+      {"a link into a missing folder", "../missing/settings", ": No such file or directory."},
+      {"a link to itself", "settings", ": Too many levels of symbolic links."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    fs::remove_all(Folder());
+    fs::create_directories(Folder());
+    fs::create_symlink(c.leads_to, File());
+    try {
+      store.OpenKey(kConfigKey, true)->WriteInteger("pos", 35);
+      ADD_FAILURE() << "the save went through";
+    } catch (const RegistryError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(c.reason));
+    }
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(fs::read_symlink(File()), c.leads_to);
+    EXPECT_THAT(FileNamesIn(Folder()), ElementsAre("settings"));
+    EXPECT_FALSE(fs::exists(temp.Path() / "config" / "missing"));
+  }
 }
 
 // A disk that fills up in the middle of a save: the file size limit makes write() fail the

@@ -6,10 +6,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
+#include <future>
+#include <string>
 
 #include "gui_test_app.h"
+#include "online/box_text.h"
 #include "platform/qt/qt_error_display.h"
 #include "platform/qt/qt_user_prompt.h"
 
@@ -56,6 +60,49 @@ TEST(MessageBoxes, ShowTheirTextAsWrittenAndOpenNothing) {
     });
     c.open();
     EXPECT_TRUE(seen) << c.name;
+  }
+}
+
+std::string Repeated(const std::string& piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// The update question waits on the update check's thread while the ball, its panels and the
+// tray go on: no window of the program is blocked by it, and a description of 900 KB, as the
+// update check cuts it, makes a box that fits the screen.
+TEST(MessageBoxes, UpdateQuestionBlocksNoWindowAndFitsTheScreen) {
+  qt_testing::EnsureGuiApp();
+  QWidget ball;  // stands for the program's own windows
+  ball.resize(60, 60);
+  ball.show();
+  const struct {
+    const char* name;
+    std::string description;
+  } cases[] = {
+      {"Chinese", Repeated("新版本修复了若干问题。", 90 * 1024 / 3)},
+      {"words", Repeated("fixes ", 150 * 1024)},
+      {"lines", Repeated("- fix\n", 150 * 1024)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QtUserPrompt prompt;
+    auto answer = std::async(
+        std::launch::async, [&] { return prompt.AskYesNo("版本更新", TextForBox(c.description)); });
+    ASSERT_TRUE(qt_testing::WaitFor([] { return ShownBox() != nullptr; }));
+    QMessageBox* box = ShownBox();
+    EXPECT_EQ(box->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(ball.isEnabled());
+    const QRect screen = box->screen()->availableGeometry();
+    EXPECT_LE(box->height(), screen.height()) << box->width() << " x " << box->height();
+    EXPECT_LE(box->width(), screen.width()) << box->width() << " x " << box->height();
+    box->reject();
+    ASSERT_TRUE(qt_testing::WaitFor(
+        [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_FALSE(answer.get());
   }
 }
 

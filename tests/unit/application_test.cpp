@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "filter/gamma_table.h"
 #include "platform/sim/sim_platform.h"
@@ -22,10 +26,21 @@ class FakeInstanceGuard : public InstanceGuard {
     listener = on_show_panel;
   }
 
+  std::optional<std::string> SendRequest(std::string_view line) override {
+    requests.emplace_back(line);
+    return answer;
+  }
+  void ListenForRequests(std::function<std::string(std::string_view)> on_request) override {
+    request_listener = std::move(on_request);
+  }
+
   bool first = true;
   bool listen_fails = false;
   int sent = 0;
   std::function<void()> listener;
+  std::vector<std::string> requests;
+  std::optional<std::string> answer;  // what the first instance answers, if it does
+  std::function<std::string(std::string_view)> request_listener;
 };
 
 TEST(Application, ASecondStartOnlyAsksTheFirstToOpenItsPanel) {
@@ -127,6 +142,97 @@ TEST(Application, QuittingPutsTheCapturedRampBackAndEndsWithZero) {
   EXPECT_EQ(sim.gamma.ramp, IdentityRamp());
   EXPECT_EQ(sim.gamma.finished_uploads, sim.gamma.sent_uploads) << "taken before the end";
   EXPECT_EQ(sim.process.exit_status, 0);
+}
+
+// A later start with a command hands it to the first instance and ends as the answer says;
+// one without an option keeps asking for the full panel.
+TEST(Application, ASecondStartHandsItsCommandToTheFirst) {
+  const struct {
+    Command command;
+    std::optional<std::string> answer;
+    const char* request;
+    int status;
+    const char* out;
+  } cases[] = {
+      {{CommandKind::kLevel, 60}, "ok\n", "level 60", 0, ""},
+      {{CommandKind::kOff}, "ok\n", "off", 0, ""},
+      {{CommandKind::kStatus}, "ok\nlevel=20\nfilter=on\n", "status", 0, "level=20\nfilter=on\n"},
+      {{CommandKind::kStatus}, std::nullopt, "status", 3, "Tavimora 没有在运行。\n"},
+      {{CommandKind::kToggle}, std::nullopt, "toggle", 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request);
+    sim::SimPlatform sim;
+    FakeInstanceGuard guard;
+    guard.first = false;
+    guard.answer = c.answer;
+    Application application(sim.platform, guard, c.command);
+    EXPECT_FALSE(application.Start());
+    EXPECT_THAT(guard.requests, testing::ElementsAre(c.request));
+    EXPECT_EQ(guard.sent, 0) << "no panel asked for";
+    EXPECT_EQ(application.Outcome().status, c.status);
+    EXPECT_EQ(application.Outcome().out, c.out);
+    EXPECT_TRUE(sim.windows.windows.empty()) << "no window";
+    EXPECT_TRUE(sim.settings.keys.empty()) << "no settings touched";
+  }
+}
+
+TEST(Application, StatusWithoutARunningInstanceSaysSoAndStartsNothing) {
+  sim::SimPlatform sim;
+  FakeInstanceGuard guard;
+  Application application(sim.platform, guard, {CommandKind::kStatus});
+  EXPECT_FALSE(application.Start());
+  EXPECT_EQ(application.Outcome().status, 3);
+  EXPECT_EQ(application.Outcome().out, "Tavimora 没有在运行。\n");
+  EXPECT_TRUE(sim.windows.windows.empty());
+  EXPECT_EQ(sim.gamma.reads, 0);
+}
+
+// Without a running instance the command starts the program, which acts on it once it is up.
+TEST(Application, TheFirstStartActsOnItsCommandOnceUp) {
+  const struct {
+    Command command;
+    bool on;
+    int level;  // on the screen at the end; -1 for the display's own ramp
+    int saved;
+  } cases[] = {
+      {{CommandKind::kLevel, 60}, true, 60, 60},
+      {{CommandKind::kOn}, true, 20, 20},
+      {{CommandKind::kOff}, false, -1, 20},
+      {{CommandKind::kToggle}, false, -1, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(RequestText(c.command));
+    sim::SimPlatform sim;
+    sim.settings.keys[kConfigKey]["pos"] = {ValueType::Dword, 20, {}};
+    FakeInstanceGuard guard;
+    Application application(sim.platform, guard, c.command);
+    ASSERT_TRUE(application.Start());
+    sim.clock.Advance(3000);
+    EXPECT_EQ(application.Form1()->FilterOn, c.on);
+    EXPECT_EQ(sim.gamma.ramp, c.level < 0 ? IdentityRamp() : FilterRamp(IdentityRamp(), c.level));
+    EXPECT_EQ(sim.settings.keys[kConfigKey]["pos"].integer, c.saved);
+  }
+}
+
+// Requests come from another process: only the program's own lines are acted on.
+TEST(Application, TheFirstAnswersRequestsOfLaterStarts) {
+  sim::SimPlatform sim;
+  sim.settings.keys[kConfigKey]["pos"] = {ValueType::Dword, 20, {}};
+  FakeInstanceGuard guard;
+  Application application(sim.platform, guard);
+  ASSERT_TRUE(application.Start());
+  sim.clock.Advance(3000);
+  ASSERT_TRUE(guard.request_listener);
+  EXPECT_EQ(guard.request_listener("status"), "ok\nlevel=20\nfilter=on\n");
+  EXPECT_EQ(guard.request_listener("level 60"), "ok\n");
+  EXPECT_EQ(sim.gamma.ramp, FilterRamp(IdentityRamp(), 60));
+  for (const char* bad : {"level 140", "level x", "LEVEL 5", "", "show", "off;rm"}) {
+    EXPECT_EQ(guard.request_listener(bad), "refused\n") << bad;
+  }
+  EXPECT_EQ(guard.request_listener("status"), "ok\nlevel=60\nfilter=on\n");
+  EXPECT_EQ(sim.settings.keys[kConfigKey]["pos"].integer, 60);
+  EXPECT_EQ(application.Form1()->UiState, ui_state::kResting) << "no panel opened";
 }
 
 }  // namespace

@@ -136,6 +136,40 @@ TEST_F(UpdateCheckTest, BoxShowsTheDescriptionHoweverTheServerWroteIt) {
   }
 }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// A description longer than a box can hold is cut to 1000 characters or 30 lines, whichever
+// comes first, and says so: a 900 KB one must not make a box taller than any screen.
+TEST_F(UpdateCheckTest, BoxCutsALongDescriptionAndSaysSo) {
+  const std::string note = "\n（说明过长，其余内容已省略）";
+  const struct {
+    const char* name;
+    std::string description;  // as the server sends it, before percent decoding
+    std::string shown;
+  } cases[] = {
+      {"1000 characters fit", std::string(1000, 'a'), std::string(1000, 'a')},
+      {"1001 characters are cut", std::string(1001, 'a'), std::string(1000, 'a') + note},
+      {"characters, not bytes, count", Repeated("更", 1001), Repeated("更", 1000) + note},
+      {"a byte that begins no character counts as one", Repeated("%FF", 1001),
+       std::string(1000, '\xFF') + note},
+      {"30 lines fit", Repeated("x\n", 29) + "x", Repeated("x\n", 29) + "x"},
+      {"the 31st line is cut", Repeated("x\n", 31) + "x", Repeated("x\n", 29) + "x" + note},
+      {"lines ended the Windows way", Repeated("x\r\n", 40), Repeated("x\r\n", 29) + "x" + note},
+      {"blank lines before the cut go", std::string(999, 'a') + "\n\n\nb",
+       std::string(999, 'a') + note},
+      {"900 KB", std::string(900 * 1024, 'a'), std::string(1000, 'a') + note},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(BoxShownFor(Record("\"2.1\"", nlohmann::json(c.description).dump())));
+    EXPECT_THAT(sim.prompt.asked, ElementsAre("版本更新|" + c.shown));
+  }
+}
+
 TEST(PercentDecodeTest, EscapesBecomeBytesAndEverythingElseStays) {
   const std::pair<const char*, const char*> cases[] = {
       {"%E6%9B%B4%E6%96%B0", "更新"},

@@ -7,10 +7,14 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/linux/link_target.h"
+
 namespace tavimora::linux_platform {
 namespace {
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
+std::error_code LastError() {
+  return {errno, std::generic_category()};
+}
 
 std::error_code WriteAll(int fd, std::string_view contents) {
   while (!contents.empty()) {
@@ -46,16 +50,20 @@ std::error_code WriteTemporary(int fd, std::string_view contents, mode_t mode,
 
 std::error_code WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
                                     mode_t mode, Durability durability) {
+  // A link stays a link (a dotfile manager's, say): the file it leads to is the one replaced,
+  // with the temporary file beside it, since a rename cannot cross file systems.
+  std::filesystem::path file;
+  if (const std::error_code error = FinalLinkTarget(path, file)) return error;
   const std::filesystem::path folder =
-      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string temporary = path.string() + ".tmp-XXXXXX";
+      file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  std::string temporary = file.string() + ".tmp-XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return LastError();
 
   std::error_code error = WriteTemporary(fd, contents, mode, durability);
   // close() reports the write errors of some file systems that write() did not.
   if (::close(fd) != 0 && !error) error = LastError();
-  if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = LastError();
+  if (!error && ::rename(temporary.c_str(), file.c_str()) != 0) error = LastError();
   if (error) {
     ::unlink(temporary.c_str());
     return error;

@@ -18,7 +18,9 @@ enum class Durability {
 // Replaces the file at `path` with `contents` so that a reader, a crash or a full disk sees
 // either the old file or the new one, never a part of it: the contents go to a temporary
 // file in the same folder, reach the disk (as `durability` asks), and are renamed over the old
-// file. Returns the error of the step that failed; no temporary file is left behind then.
+// file. When `path` is a symbolic link (or a chain of them), the file at its end is replaced
+// and the links stay; a link to a file not yet made makes it. Returns the error of the step
+// that failed; no temporary file is left behind then.
 std::error_code WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
                                     mode_t mode,
                                     Durability durability = Durability::kSurvivesPowerLoss);

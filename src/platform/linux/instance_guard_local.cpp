@@ -133,8 +133,18 @@ void LocalInstanceGuard::Listen(std::function<void()> on_show_panel) {
           "forward. Use its tray icon instead.");
     return;
   }
-  listener_ = std::make_unique<InstanceRequestListener>(std::move(listening), show_panel_message_,
-                                                        watch_, std::move(on_show_panel));
+  listener_ =
+      std::make_unique<InstanceRequestListener>(std::move(listening), show_panel_message_, watch_,
+                                                std::move(on_show_panel), on_request_line_);
+}
+
+std::optional<std::string> LocalInstanceGuard::SendRequest(std::string_view line) {
+  return SendRequestLine(Paths().socket, line, answer_wait_, kMaxAnswerBytes);
+}
+
+void LocalInstanceGuard::ListenForRequests(
+    std::function<std::string(std::string_view line)> on_request) {
+  on_request_line_ = std::move(on_request);
 }
 
 }  // namespace tavimora::linux_platform

@@ -27,6 +27,8 @@ class LocalInstanceGuard : public InstanceGuard {
  public:
   // How long a second start waits for the first to answer before it ends all the same.
   static constexpr std::chrono::milliseconds kDefaultAnswerWait{5000};
+  // The longest answer to a request that a later start takes.
+  static constexpr std::size_t kMaxAnswerBytes = 1024;
 
   using Warn = std::function<void(const std::string& message)>;
 
@@ -41,6 +43,8 @@ class LocalInstanceGuard : public InstanceGuard {
   bool TryBecomeFirst() override;
   void SendShowPanel() override;
   void Listen(std::function<void()> on_show_panel) override;
+  std::optional<std::string> SendRequest(std::string_view line) override;
+  void ListenForRequests(std::function<std::string(std::string_view line)> on_request) override;
 
   // The lock and the socket of the first instance once TryBecomeFirst has found it, those of
   // the preferred folder before.
@@ -64,6 +68,7 @@ class LocalInstanceGuard : public InstanceGuard {
   Warn warn_;
   WatchReadable watch_;
   bool first_ = false;
+  std::function<std::string(std::string_view line)> on_request_line_;
   std::unique_ptr<InstanceRequestListener> listener_;
 };
 

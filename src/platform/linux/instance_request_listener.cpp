@@ -25,11 +25,13 @@ struct InstanceRequestListener::Connection {
 
 InstanceRequestListener::InstanceRequestListener(UniqueFd listening, std::uint32_t message,
                                                  WatchReadable watch,
-                                                 std::function<void()> on_request)
+                                                 std::function<void()> on_request,
+                                                 LineHandler on_line)
     : listening_(std::move(listening)),
       message_(message),
       watch_(std::move(watch)),
       on_request_(std::move(on_request)),
+      on_line_(std::move(on_line)),
       accept_watch_(watch_(listening_.Get(), [this] { AcceptPending(); })) {}
 
 InstanceRequestListener::~InstanceRequestListener() = default;
@@ -51,7 +53,7 @@ void InstanceRequestListener::AcceptPending() {
 
 void InstanceRequestListener::ReadFrom(Connection* connection) {
   retired_.clear();
-  unsigned char buffer[kShowPanelRequestSize];
+  unsigned char buffer[kMaxRequestLineBytes];
   const std::size_t wanted = sizeof buffer - connection->received.size();
   const ssize_t got = ::recv(connection->fd.Get(), buffer, wanted, 0);
   if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;  // woken for nothing; wait on
@@ -59,15 +61,25 @@ void InstanceRequestListener::ReadFrom(Connection* connection) {
     Retire(TakeOut(connection));  // hung up or failed before the request was complete
     return;
   }
-  connection->received.insert(connection->received.end(), buffer, buffer + got);
-  if (connection->received.size() < kShowPanelRequestSize) return;
+  auto& received = connection->received;
+  received.insert(received.end(), buffer, buffer + got);
+  const bool show_panel = received.size() >= kShowPanelRequestSize &&
+                          IsShowPanelRequest({received.data(), kShowPanelRequestSize}, message_);
+  const auto line_end = std::ranges::find(received, '\n');
+  const bool line = line_end != received.end();
+  if (!show_panel && !line && received.size() < kMaxRequestLineBytes) return;
 
   std::unique_ptr<Connection> finished = TakeOut(connection);
-  if (IsShowPanelRequest(finished->received, message_)) {
+  if (show_panel) {
     on_request_();
     const unsigned char answer = kShowPanelAnswer;
     // The sender waits for this byte; if it has given up already, there is nobody to tell.
     (void)::send(finished->fd.Get(), &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+  } else if (line && on_line_) {
+    const std::string answer = on_line_({reinterpret_cast<const char*>(received.data()),
+                                         static_cast<std::size_t>(line_end - received.begin())});
+    // Answers are short enough for the socket's buffer; a sender gone gets nothing.
+    (void)::send(finished->fd.Get(), answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   }
   Retire(std::move(finished));
 }

@@ -157,6 +157,8 @@ SettingsDocument SettingsFileStore::Load() {
 }
 
 SettingsDocument SettingsFileStore::MoveAside(const std::string& reason) {
+  // A link goes aside as it is, never what it leads to: that may be a device or somebody
+  // else's file, and the link is all that is needed to find it again.
   const fs::path aside = FreeAsideName(file_);
   if (::rename(file_.c_str(), aside.c_str()) != 0) {
     throw RegistryError("The settings file " + file_.string() + " cannot be read (" + reason +

@@ -50,6 +50,31 @@ bool ReceiveAnswer(int fd, Deadline deadline) {
   }
 }
 
+// Everything the receiver sends until it hangs up, if that is at most `limit` bytes.
+std::optional<std::string> ReceiveUntilHangUp(int fd, std::size_t limit, Deadline deadline) {
+  std::string received;
+  for (;;) {
+    char buffer[256];
+    const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+    if (got == 0) return received;
+    if (got > 0) {
+      received.append(buffer, static_cast<std::size_t>(got));
+      if (received.size() > limit) return std::nullopt;
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN || !WaitFor(fd, POLLIN, deadline)) return std::nullopt;
+  }
+}
+
+// Connected to a first instance of this user, or nothing.
+UniqueFd ConnectToFirst(const std::filesystem::path& socket, Deadline deadline) {
+  UniqueFd fd = ConnectToLocalSocket(socket, deadline);
+  // A socket in our private folder that some other user serves is not our first instance.
+  if (fd && !PeerIsCurrentUser(fd.Get())) fd.Reset();
+  return fd;
+}
+
 }  // namespace
 
 std::array<unsigned char, kShowPanelRequestSize> ShowPanelRequestBytes(std::uint32_t message) {
@@ -66,13 +91,28 @@ bool IsShowPanelRequest(std::span<const unsigned char> bytes, std::uint32_t mess
 ShowPanelDelivery SendShowPanelRequest(const std::filesystem::path& socket, std::uint32_t message,
                                        std::chrono::milliseconds wait) {
   const Deadline deadline = std::chrono::steady_clock::now() + wait;
-  const UniqueFd fd = ConnectToLocalSocket(socket, deadline);
-  // A socket in our private folder that some other user serves is not our first instance.
-  if (!fd || !PeerIsCurrentUser(fd.Get())) return ShowPanelDelivery::kNobodyListening;
+  const UniqueFd fd = ConnectToFirst(socket, deadline);
+  if (!fd) return ShowPanelDelivery::kNobodyListening;
   if (!SendAll(fd.Get(), ShowPanelRequestBytes(message), deadline))
     return ShowPanelDelivery::kNoAnswer;
   return ReceiveAnswer(fd.Get(), deadline) ? ShowPanelDelivery::kHandled
                                            : ShowPanelDelivery::kNoAnswer;
+}
+
+std::optional<std::string> SendRequestLine(const std::filesystem::path& socket,
+                                           std::string_view line, std::chrono::milliseconds wait,
+                                           std::size_t max_answer) {
+  if (line.size() >= kMaxRequestLineBytes || line.find('\n') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const Deadline deadline = std::chrono::steady_clock::now() + wait;
+  const UniqueFd fd = ConnectToFirst(socket, deadline);
+  if (!fd) return std::nullopt;
+  std::string request(line);
+  request += '\n';
+  const auto* bytes = reinterpret_cast<const unsigned char*>(request.data());
+  if (!SendAll(fd.Get(), {bytes, request.size()}, deadline)) return std::nullopt;
+  return ReceiveUntilHangUp(fd.Get(), max_answer, deadline);
 }
 
 }  // namespace tavimora::linux_platform

@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace tavimora::linux_platform {
 
@@ -27,5 +30,17 @@ enum class ShowPanelDelivery {
 // answer, so that a first instance that hangs cannot keep a second start from ending.
 ShowPanelDelivery SendShowPanelRequest(const std::filesystem::path& socket, std::uint32_t message,
                                        std::chrono::milliseconds wait);
+
+// The program's own requests travel as one line of text ended by '\n', at most this long with
+// its end; the receiver answers with text of its own and hangs up, which ends the answer.
+inline constexpr std::size_t kMaxRequestLineBytes = 64;
+
+// Sends the request `line` (without its end, shorter than kMaxRequestLineBytes) to the socket
+// at `socket` and returns the answer, of at most `max_answer` bytes, once the receiver hung
+// up; nothing when nobody of this user listens, when no whole answer comes within `wait`, or
+// when it is longer.
+std::optional<std::string> SendRequestLine(const std::filesystem::path& socket,
+                                           std::string_view line, std::chrono::milliseconds wait,
+                                           std::size_t max_answer);
 
 }  // namespace tavimora::linux_platform

@@ -20,10 +20,13 @@ bool QtUserPrompt::AskYesNo(const std::string& title, const std::string& text) {
                                 QMessageBox::Yes | QMessageBox::No);
     SetPlainText(*box, QString::fromStdString(text));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // A message box is application modal from birth, which would freeze the ball, its panels
+    // and the tray while the question waits; this one blocks no window of the program.
+    box->setWindowModality(Qt::NonModal);
     QObject::connect(box, &QMessageBox::finished, box, [answer, box](int) {
       answer->set_value(box->clickedButton() == box->button(QMessageBox::Yes));
     });
-    box->show();  // not modal: the ball and its timers go on while the question waits
+    box->show();
   };
   if (QThread::currentThread() == qApp->thread()) {
     show();

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/command.h"
+
+namespace tavimora {
+
+// What the command line asked for, or why it is not understood (a line for a person).
+struct ParsedArguments {
+  std::optional<Command> command;
+  std::string error;
+};
+
+// The arguments after the program's name. One option at most: --level N (a whole number
+// from 0 to 100, also as --level=N), --on, --off, --toggle, --status, --help or --version.
+ParsedArguments ParseArguments(std::span<const std::string_view> arguments);
+
+// What a start prints and the status it ends with, when it ends without running the program.
+struct CommandOutcome {
+  int status = 0;
+  std::string out;  // for standard output
+  std::string err;  // for standard error
+};
+
+// Exit statuses beyond 0 for success.
+inline constexpr int kFailedStatus = 1;       // the running instance did not act on the command
+inline constexpr int kBadArgumentStatus = 2;  // the command line is not understood
+inline constexpr int kNotRunningStatus = 3;   // --status, and no instance runs
+
+// The outcome of a command line that needs no instance (--help, --version, a bad argument);
+// nothing for one that starts the program or goes to the running instance.
+std::optional<CommandOutcome> OutcomeWithoutInstance(const ParsedArguments& parsed);
+
+// The usage, as --help prints it.
+std::string UsageText();
+
+// --- The request a later start hands to the running instance, and its answer ---
+
+// The longest request: "level 100" and its line end, with room to spare.
+inline constexpr std::size_t kMaxRequestBytes = 32;
+// The longest answer: "ok", the status lines and what may join them later.
+inline constexpr std::size_t kMaxAnswerBytes = 512;
+
+// The request for a command that goes to the running instance (kLevel to kStatus): one line
+// of text, "level 60", "on", "off", "toggle" or "status", without its line end.
+std::string RequestText(const Command& command);
+
+// The command of a request line as RequestText writes it; nothing for anything else (the
+// line comes from another process: only these exact forms are read).
+std::optional<Command> ParseRequest(std::string_view line);
+
+// The running instance's answer: "ok" and the command's output lines, or "refused" when it
+// could not act yet (its start-up not over), or when the request was not understood.
+std::string AcceptedAnswer(std::string_view output);
+inline constexpr std::string_view kRefusedAnswer = "refused\n";
+
+// What the sender makes of the answer (nothing when none came).
+CommandOutcome OutcomeOfAnswer(const Command& command, const std::optional<std::string>& answer);
+
+// --status when no instance runs.
+CommandOutcome NotRunningOutcome();
+
+}  // namespace tavimora

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/global_hotkeys.h"
+
+namespace tavimora {
+
+// A key combination as the settings name it.
+using Hotkey = KeyCombination;
+
+// The combinations of a new installation: one step stronger, one weaker, the filter on/off.
+inline constexpr std::string_view kDefaultHotkeyUp = "Ctrl+Alt+PageUp";
+inline constexpr std::string_view kDefaultHotkeyDown = "Ctrl+Alt+PageDown";
+inline constexpr std::string_view kDefaultHotkeyToggle = "Ctrl+Alt+End";
+
+// The combination a setting names: modifiers (Ctrl, Alt, Shift, Super; also Control, Win,
+// Meta) and one key joined by '+', in any case, with spaces around the parts allowed; at least
+// one modifier, since a key grabbed alone would be taken from every other program. Nothing for
+// an empty text (no hotkey wanted) and for anything else.
+std::optional<Hotkey> ParseHotkey(std::string_view text);
+
+// The combination as the settings and the log write it: "Ctrl+Alt+PageUp".
+std::string HotkeyText(const Hotkey& hotkey);
+
+}  // namespace tavimora
