@@ -10,6 +10,7 @@
 #include "platform/linux/signal_bridge.h"
 #include "platform/linux/stderr_debug_output.h"
 #include "platform/linux/thread_worker.h"
+#include "platform/linux/tz_wall_clock.h"
 #include "platform/linux/uname_os_version.h"
 #include "platform/linux/uuid_guid_source.h"
 #include "platform/linux/x11_display_gamma.h"
@@ -50,8 +51,10 @@ int main(int argc, char** argv) {
   linux_platform::UnameOsVersion os_version;
   qt::QtUserPrompt prompt;
   linux_platform::ThreadWorker worker;
+  linux_platform::TzWallClock wall_clock(qt::WatchReadable);
   Platform platform{gamma,  ramp_keeper, settings, autostart, debug,      timers, windows,
-                    errors, process,     http,     guids,     os_version, prompt, worker};
+                    errors, process,     http,     guids,     os_version, prompt, worker,
+                    wall_clock};
 
   Application application(platform, guard);
   // Ending by the system's request restores the display, as the exit command does; from

@@ -12,6 +12,7 @@
 #include "platform/settings_store.h"
 #include "platform/timer.h"
 #include "platform/user_prompt.h"
+#include "platform/wall_clock.h"
 #include "platform/window.h"
 #include "platform/worker.h"
 
@@ -33,6 +34,7 @@ struct Platform {
   OsVersion& os_version;
   UserPrompt& prompt;
   Worker& worker;
+  WallClock& wall_clock;
 };
 
 }  // namespace tavimora

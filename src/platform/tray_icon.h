@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "scene/element.h"
 
@@ -11,6 +12,8 @@ namespace tavimora {
 class TrayIcon {
  public:
   virtual ~TrayIcon() = default;
+  // The text shown when the pointer rests on the icon.
+  virtual void SetTooltip(const std::string& text) = 0;
   std::function<void(scene::MouseButton)> OnMouseDown;
 };
 

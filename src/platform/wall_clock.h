@@ -23,8 +23,12 @@ struct LocalTime {
 
 // What the system tells of where its user is, without asking anybody.
 struct SystemZone {
-  std::string name;        // the time zone database's name ("Asia/Shanghai"), "" when unknown
-  std::string zone_table;  // the text of the database's zone1970.tab, "" where there is none
+  std::string name;  // the time zone database's name ("Asia/Shanghai"), "" when unknown
+  // The text of the database's zone1970.tab followed by zone.tab (which keeps a line for
+  // every country's zones), "" where there is none.
+  std::string zone_table;
+  // The database's links ("L Asia/Shanghai PRC" lines of tzdata.zi): other names of a zone.
+  std::string zone_links;
   // Coordinates the system knows by itself (Windows: those of its zone, else of the user's
   // region), in decimal degrees north and east.
   std::optional<double> latitude, longitude;

@@ -85,14 +85,19 @@ void TForm1::BindHandlers() {
   TrackBar1->OnChange = [this] { TrackBar1Change(); };
   vxtxtText10->OnClick = bind(&TForm1::vxtxtText10Click);
   vxswtchSwitch7->OnChecked = bind(&TForm1::vxswtchSwitch7Checked);
+  vxswtchSwitchSmart->OnChecked = bind(&TForm1::vxswtchSwitchSmartChecked);
   platform_.windows.OnScreenChanged = bind(&TForm1::ScreenChanged);
   // A display that comes, changes its mode or wakes gets the level at once, also while the
   // start-up is not over: it touches nothing of the windows.
-  platform_.gamma.SetChangeHandler([this] { Guarded([this] { filter_.DisplaysChanged(); }); });
+  // A wake-up comes this way on Linux: the sun may have risen or set meanwhile.
+  platform_.gamma.SetChangeHandler([this] {
+    Guarded([this] { filter_.DisplaysChanged(); });
+    RunEvent([this] { SmartAdjust(); });
+  });
 }
 
 void TForm1::CreateTrayIcon() {
-  TrayIcon1 = platform_.windows.CreateTrayIcon("tray", "Tavimora");
+  TrayIcon1 = platform_.windows.CreateTrayIcon("tray", tray_tooltip_);
   if (TrayIcon1) {
     TrayIcon1->OnMouseDown = [this](scene::MouseButton button) {
       RunEvent([=, this] { TrayIcon1MouseDown(button); });
@@ -160,6 +165,8 @@ void TForm1::FormShow() {
   if (FirstShowDone) return;
   FirstShowDone = 1;
   vxswtchSwitch7->SetChecked(config_.ReadAutorun() != 0);
+  vxswtchSwitchSmart->SetChecked(config_.ReadSmart() != 0);
+  if (vxswtchSwitchSmart->Checked()) StartSmart(true);
   update_check_.StartOnce();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 #include "platform/linux/read_file.h"
@@ -16,8 +17,17 @@
 namespace tavimora::linux_platform {
 namespace {
 
-constexpr const char* kZoneTable = "/usr/share/zoneinfo/zone1970.tab";
-constexpr std::size_t kZoneTableLimit = 1 << 20;
+constexpr const char* kZoneTables[] = {"/usr/share/zoneinfo/zone1970.tab",
+                                       "/usr/share/zoneinfo/zone.tab"};
+constexpr const char* kZoneData = "/usr/share/zoneinfo/tzdata.zi";
+constexpr std::size_t kZoneFileLimit = 1 << 20;
+
+// A file of the database, "" when it cannot be read.
+std::string ZoneFile(const char* path) {
+  std::string text;
+  if (ReadWholeFile(path, kZoneFileLimit, text)) return {};
+  return text;
+}
 
 }  // namespace
 
@@ -82,7 +92,11 @@ SystemZone TzWallClock::Zone() {
   std::error_code error;
   const auto link = std::filesystem::read_symlink("/etc/localtime", error);
   zone.name = SystemZoneName(std::getenv("TZ"), error ? std::string() : link.string());
-  if (ReadWholeFile(kZoneTable, kZoneTableLimit, zone.zone_table)) zone.zone_table.clear();
+  for (const char* table : kZoneTables) zone.zone_table += ZoneFile(table) + "\n";
+  std::istringstream data(ZoneFile(kZoneData));
+  for (std::string line; std::getline(data, line);) {
+    if (line.starts_with("L ")) zone.zone_links += line + "\n";
+  }
   return zone;
 }
 

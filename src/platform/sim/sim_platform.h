@@ -8,6 +8,7 @@
 #include "platform/sim/sim_display_gamma.h"
 #include "platform/sim/sim_services.h"
 #include "platform/sim/sim_settings_store.h"
+#include "platform/sim/sim_wall_clock.h"
 #include "platform/sim/sim_window_system.h"
 
 namespace tavimora::sim {
@@ -30,9 +31,11 @@ struct SimPlatform {
   SimOsVersion os_version;
   SimUserPrompt prompt;
   SimWorker worker;
+  SimWallClock wall_clock{clock};
 
   Platform platform{gamma,  ramp_keeper, settings, autostart, debug, clock,      windows,
-                    errors, process,     http,     guids,     os_version, prompt, worker};
+                    errors, process,     http,     guids,     os_version, prompt, worker,
+                    wall_clock};
 };
 
 }  // namespace tavimora::sim

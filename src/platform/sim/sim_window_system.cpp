@@ -49,9 +49,10 @@ std::optional<ForegroundWindow> SimWindowSystem::Foreground() {
 }
 
 std::unique_ptr<TrayIcon> SimWindowSystem::CreateTrayIcon(const std::string&,
-                                                          const std::string&) {
+                                                          const std::string& tooltip) {
   if (!tray_available) return nullptr;
   auto icon = std::make_unique<SimTrayIcon>();
+  icon->tooltip = tooltip;
   tray = icon.get();
   return icon;
 }

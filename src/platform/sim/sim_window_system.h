@@ -38,7 +38,11 @@ class SimWindow : public Window {
   SimWindowSystem& system_;
 };
 
-class SimTrayIcon : public TrayIcon {};
+class SimTrayIcon : public TrayIcon {
+ public:
+  void SetTooltip(const std::string& text) override { tooltip = text; }
+  std::string tooltip;
+};
 
 // A desktop in memory: one screen, a cursor, and whichever window the test puts in front.
 class SimWindowSystem : public WindowSystem {
