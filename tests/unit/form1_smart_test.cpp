@@ -149,14 +149,33 @@ TEST_F(SmartTest, TheUsersMoveHoldsUntilTheNextSunriseOrSunset) {
   EXPECT_EQ(ShownLevel(), 0);
   EXPECT_FALSE(form->FilterOn);
 
-  // By day the user turns the filter on: it stays on until sunset...
-  Click(*form->vxmgImage6);
+  // By day the user turns the filter on: it stays on until sunset, a wake-up's second look
+  // included.
+  form->vxmgImage6Click();
   FinishFadeIn();
   const int stepped = ShownLevel();
   EXPECT_GT(stepped, 0);
+  sim.gamma.TellChange();
+  sim.wall_clock.Jump(0);
   AdvanceTo(kBeijingSunrise + 11 * kHour);
   EXPECT_EQ(ShownLevel(), stepped);
   EXPECT_TRUE(form->FilterOn);
+}
+
+TEST_F(SmartTest, ADialMoveInAFadeEndsTheFade) {
+  sim.wall_clock.start = kBeijingSunset + 5 * kMinute;
+  StartInBeijing();
+  Advance(2000);
+  const int fading = ShownLevel();
+  EXPECT_GT(fading, 0);
+  EXPECT_LT(fading, 40);
+  form->ShowPanelRequest();
+  form->TrackBar1->SetValue(100);  // as a drag does: level 87
+  EXPECT_EQ(ShownLevel(), 87);
+  AdvanceTo(kBeijingSunset + 40 * kMinute);
+  EXPECT_EQ(ShownLevel(), 87);
+  sim.wall_clock.Jump(0);  // looked at again
+  EXPECT_EQ(ShownLevel(), 87);
 }
 
 TEST_F(SmartTest, TheFilterSwitchOffByNightHoldsUntilSunrise) {
@@ -310,9 +329,9 @@ TEST_F(SmartTest, APlaceInTheSettingsWinsAndABadOneIsSaidOnce) {
     bool used;
   };
   const Case cases[] = {
-      {"39.9042", "116.4074", true},  {" -33.87 ", "151.21", true}, {"north", "116.4", false},
-      {"91", "116.4", false},         {"39.9", "181", false},       {"39.9abc", "116.4", false},
-      {"", "116.4", false},           {"nan", "0", false},
+      {"39.9042", "116.4074", true}, {" -33.87 ", "151.21", true}, {"north", "116.4", false},
+      {"91", "116.4", false},        {"39.9", "181", false},       {"39.9abc", "116.4", false},
+      {"", "116.4", false},          {"nan", "0", false},
   };
   for (const Case& c : cases) {
     sim::SimPlatform session;

@@ -21,7 +21,9 @@ void SimWindow::Move(int new_left, int new_top) {
   system_.pointer_moves_.Notify();
 }
 
-void SimWindow::Show() { visible = true; }
+void SimWindow::Show() {
+  visible = true;
+}
 
 void SimWindow::BringToForeground() {
   system_.foreground_window = this;
@@ -29,7 +31,9 @@ void SimWindow::BringToForeground() {
   system_.foreground_changes_.Notify();
 }
 
-bool SimWindow::IsForeground() const { return system_.foreground_window == this; }
+bool SimWindow::IsForeground() const {
+  return system_.foreground_window == this;
+}
 
 std::unique_ptr<ChangeNotices> SimWindow::NotifyForegroundChanges(std::function<void()> on_change) {
   return system_.Subscribe(system_.foreground_changes_, std::move(on_change));
