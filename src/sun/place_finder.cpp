@@ -1,8 +1,9 @@
 #include "sun/place_finder.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 namespace tavimora::sun {
 namespace {
@@ -36,13 +37,20 @@ std::optional<Place> Iso6709Place(const std::string& text) {
 }  // namespace
 
 std::optional<double> ParseDegrees(const std::string& text, double limit) {
-  const char* start = text.c_str();
-  while (*start == ' ') ++start;
-  if (*start == '\0') return std::nullopt;
-  char* end = nullptr;
-  const double value = std::strtod(start, &end);
-  while (*end == ' ') ++end;
-  if (*end != '\0' || !std::isfinite(value) || std::abs(value) > limit) return std::nullopt;
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  const auto last = text.find_last_not_of(' ');
+  const char* begin = text.data() + first;
+  const char* end = text.data() + last + 1;
+  if (*begin == '+') ++begin;  // from_chars takes no plus sign
+  // Plain decimals, whatever the user's locale writes: no hexadecimal, no "inf" or "nan".
+  if (std::string_view(begin, end - begin).find_first_not_of("0123456789.-eE") !=
+      std::string_view::npos)
+    return std::nullopt;
+  double value = 0;
+  const auto [stop, error] = std::from_chars(begin, end, value);
+  if (error != std::errc() || stop != end || !std::isfinite(value) || std::abs(value) > limit)
+    return std::nullopt;
   return value;
 }
 
