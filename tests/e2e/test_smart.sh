@@ -40,9 +40,6 @@ wait_for_match "^smart place \(settings\): 0\.000000, "
 wait_for_lines "FilterOnTimer has been killed!!!" $((kills_before + 1))
 expect_eq "$(ramp | cut -d' ' -f1-3)" "$level40" "ramp after smart adjustment at night"
 grep -qF '"smart"=dword:00000001' "$settings" || fail "smart not stored"
-mkdir -p "${TAVIMORA_E2E_SHOTS:-/tmp/tavimora-e2e-shots}"
-import -window root -crop 641x771+"$left"+"$top" +repage \
-  "${TAVIMORA_E2E_SHOTS:-/tmp/tavimora-e2e-shots}/smart-full-card.png" 2>/dev/null || true
 terminate_program
 
 # Started again: the switch is still on, and at night the filter fades in as always.
