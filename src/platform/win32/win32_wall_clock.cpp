@@ -87,9 +87,11 @@ LocalTime Win32WallClock::ToLocal(std::int64_t utc_seconds) {
   const FILETIME utc_file = FileTimeOf(utc_seconds * kTicksPerSecond + kUnixEpochTicks);
   SYSTEMTIME utc{}, local{};
   FileTimeToSystemTime(&utc_file, &utc);
-  DYNAMIC_TIME_ZONE_INFORMATION zone{};
-  GetDynamicTimeZoneInformation(&zone);
-  if (!SystemTimeToTzSpecificLocalTimeEx(&zone, &utc, &local)) local = utc;
+  // The zone's rules as they are now: the dynamic variant of this call, with the rules of
+  // earlier years, is missing from Wine.
+  TIME_ZONE_INFORMATION zone{};
+  GetTimeZoneInformation(&zone);
+  if (!SystemTimeToTzSpecificLocalTime(&zone, &utc, &local)) local = utc;
   FILETIME local_file;
   SystemTimeToFileTime(&local, &local_file);
   const auto offset = static_cast<int>((TicksOf(local_file) - TicksOf(utc_file)) / kTicksPerSecond);
