@@ -17,6 +17,7 @@
 #include "platform/linux/signal_bridge.h"
 #include "platform/linux/stderr_debug_output.h"
 #include "platform/linux/thread_worker.h"
+#include "platform/linux/tz_wall_clock.h"
 #include "platform/linux/uname_os_version.h"
 #include "platform/linux/uuid_guid_source.h"
 #include "platform/linux/x11_display_gamma.h"
@@ -75,8 +76,10 @@ int main(int argc, char** argv) {
   linux_platform::UnameOsVersion os_version;
   qt::QtUserPrompt prompt;
   linux_platform::ThreadWorker worker;
+  linux_platform::TzWallClock wall_clock(qt::WatchReadable);
   Platform platform{gamma,  ramp_keeper, settings, autostart, debug,      timers, windows,
-                    errors, process,     http,     guids,     os_version, prompt, worker};
+                    errors, process,     http,     guids,     os_version, prompt, worker,
+                    wall_clock};
 
   linux_platform::X11GlobalHotkeys hotkeys(qt::WatchReadable);
   Application application(platform, guard, *parsed.command, &hotkeys);

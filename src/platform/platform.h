@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/timer.h"
 #include "platform/user_prompt.h"
+#include "platform/wall_clock.h"
 #include "platform/window.h"
 #include "platform/worker.h"
 
@@ -34,6 +35,7 @@ struct Platform {
   OsVersion& os_version;
   UserPrompt& prompt;
   Worker& worker;
+  WallClock& wall_clock;
   // nullptr where the system has no ramp range that a person could widen.
   GammaRange* gamma_range = nullptr;
 };

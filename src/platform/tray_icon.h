@@ -12,6 +12,8 @@ namespace tavimora {
 class TrayIcon {
  public:
   virtual ~TrayIcon() = default;
+  // The text shown when the pointer rests on the icon.
+  virtual void SetTooltip(const std::string& text) = 0;
   std::function<void(scene::MouseButton)> OnMouseDown;
   // The user clicked the notice shown last.
   std::function<void()> OnNoticeClicked;

@@ -63,6 +63,27 @@ std::string ConfigStore::ReadHotkey(const char* name, std::string_view fallback)
   return key->ReadString(name);
 }
 
+std::int32_t ConfigStore::ReadSmart() {
+  const auto key = OpenConfigKey();
+  if (!key || !key->ValueExists("smart")) return 0;
+  return key->ReadInteger("smart");
+}
+
+std::optional<std::string> ConfigStore::ReadPlaceText(const char* name) {
+  const auto key = OpenConfigKey();
+  if (!key || !key->ValueExists(name)) return std::nullopt;
+  try {
+    return key->ReadString(name);
+  } catch (const RegistryError& error) {
+    // A place of the wrong kind is no place; the program goes on without it.
+    debug_.Write(std::string("place value ") + name + " ignored: " + error.what());
+    return std::nullopt;
+  }
+}
+
+bool ConfigStore::WriteSmart(std::int32_t smart) {
+  return Write("smart", smart);
+}
 bool ConfigStore::WritePos(std::int32_t level) {
   return Write("pos", level);
 }

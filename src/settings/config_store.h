@@ -15,7 +15,7 @@ namespace tavimora {
 inline constexpr const char* kConfigKey =
     "Software\\应用程序向导生成的本地应用程序\\Tavimora\\Config";
 
-// The four values that outlive the process. Nothing is cached: every call opens the key,
+// The values that outlive the process. Nothing is cached: every call opens the key,
 // reads or writes one value and closes the key again. A value of the wrong type raises
 // RegistryError to the caller. The text readers give "null" for a missing value and nothing
 // when the key cannot be opened, so that no store is never taken for a stored text.
@@ -41,6 +41,12 @@ class ConfigStore {
   // A hotkey setting (hotkey_up, hotkey_down, hotkey_toggle): `fallback` when missing or when
   // the key cannot be opened; nothing is written.
   std::string ReadHotkey(const char* name, std::string_view fallback);
+  // Smart adjustment, off until the user turns it on.
+  std::int32_t ReadSmart();
+  bool WriteSmart(std::int32_t smart);
+  // A place the user wrote as text ("lat", "lon"): nothing when missing, unreadable or not
+  // text; the caller judges the text.
+  std::optional<std::string> ReadPlaceText(const char* name);
 
  private:
   // The key, or nullptr when the store failed.

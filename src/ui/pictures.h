@@ -20,6 +20,7 @@ inline const scene::Picture kSwitchOn{"switch_on", 102, 62};
 inline const scene::Picture kSwitchOff{"switch_off", 102, 62};
 inline const scene::Picture kStart{"start", 45, 48};
 inline const scene::Picture kExit{"exit", 46, 46};
+inline const scene::Picture kSmart{"smart", 45, 48};
 inline const scene::Picture kPlate{"plate", 132, 133};
 inline const scene::Picture kSun{"sun", 100, 100};
 inline const scene::Picture kSunCloud{"sun_cloud", 100, 100};

@@ -85,16 +85,21 @@ void TForm1::BindHandlers() {
   TrackBar1->OnChange = [this] { TrackBar1Change(); };
   vxtxtText10->OnClick = bind(&TForm1::vxtxtText10Click);
   vxswtchSwitch7->OnChecked = bind(&TForm1::vxswtchSwitch7Checked);
+  vxswtchSwitchSmart->OnChecked = bind(&TForm1::vxswtchSwitchSmartChecked);
   platform_.windows.OnScreenChanged = bind(&TForm1::ScreenChanged);
   // A display that comes, changes its mode or wakes gets the level at once, also while the
   // start-up is not over: it touches nothing of the windows.
-  platform_.gamma.SetChangeHandler([this] { Guarded([this] { filter_.DisplaysChanged(); }); });
+  // A wake-up comes this way on Linux: the sun may have risen or set meanwhile.
+  platform_.gamma.SetChangeHandler([this] {
+    Guarded([this] { filter_.DisplaysChanged(); });
+    RunEvent([this] { SmartAdjust(); });
+  });
   // Refusals come from within the filter's calls, which run in a handler already.
   filter_.OnRefused = [this](const RefusedRamp& refused) { GammaRampRefused(refused); };
 }
 
 void TForm1::CreateTrayIcon() {
-  TrayIcon1 = platform_.windows.CreateTrayIcon("tray", "Tavimora");
+  TrayIcon1 = platform_.windows.CreateTrayIcon("tray", tray_tooltip_);
   if (TrayIcon1) {
     TrayIcon1->OnMouseDown = [this](scene::MouseButton button) {
       RunEvent([=, this] { TrayIcon1MouseDown(button); });
@@ -172,6 +177,8 @@ void TForm1::FormShow() {
     autorun = false;
   }
   vxswtchSwitch7->SetChecked(autorun);
+  vxswtchSwitchSmart->SetChecked(config_.ReadSmart() != 0);
+  if (vxswtchSwitchSmart->Checked()) StartSmart(true);
   update_check_.StartOnce();
 }
 

@@ -15,6 +15,8 @@
 #include "platform/platform.h"
 #include "settings/config_store.h"
 #include "settings/run_entry.h"
+#include "sun/solar_events.h"
+#include "sun/sun_schedule.h"
 #include "ui/idle_watch.h"
 #include "ui/ui_state.h"
 #include "ui/unit1_layout.h"
@@ -109,6 +111,10 @@ class TForm1 : public TForm1Layout {
   void vxswtchSwitch7Checked();
   void vxtxtText10Click();
 
+  // --- Smart adjustment: the filter follows the sun ---
+  void vxswtchSwitchSmartChecked();
+  void SmartTimerTimer();
+
   // --- Routines ---
   void BuildGammaTable() { filter_.BuildGammaTable(); }
   // The table is built when the start-up's rest runs, after the ball is on the screen; the
@@ -149,6 +155,8 @@ class TForm1 : public TForm1Layout {
   TForm2* Form2 = nullptr;
   std::unique_ptr<Timer> tmr1, tmr2, tmr3, tmr4, tmr6, Timer1, Timer2, FilterOnTimer, Timer3;
   std::unique_ptr<TrayIcon> TrayIcon1;
+  // One timer to the next change of the sun's schedule: a fade's step, a sunrise or sunset.
+  std::unique_ptr<Timer> SmartTimer;
 
   // Idle timers sleep while their handler has nothing to do: the mini panel's watch outside
   // its state and, where the platform tells of pointer moves, while the pointer and the
@@ -198,6 +206,18 @@ class TForm1 : public TForm1Layout {
   void SaveHotkeyLevel();
   int Left() const;
   int Top() const;
+  // Smart adjustment (unit1_smart.cpp).
+  void StartSmart(bool at_start);
+  void SmartAdjust();
+  void FollowSun(const sun::SunSchedule& schedule);
+  void ApplySmartFade(int level, const sun::SunSchedule& schedule);
+  void HoldSmartForUser();
+  void ArmSmartTimer(sun::UtcSeconds now, sun::UtcSeconds when);
+  void ShowSmartTooltip(const std::optional<sun::SunSchedule>& schedule);
+  std::string SmartTooltip(const std::optional<sun::SunSchedule>& schedule);
+  std::optional<sun::Place> FindPlace();
+  void StopFadeIn();
+  void SmartFilterOff();
 
   Platform& platform_;
   DebugOutput& debug_;
@@ -227,6 +247,15 @@ class TForm1 : public TForm1Layout {
   std::unique_ptr<Timer> hotkey_hold_;  // from a stepping hotkey's press to its repeating
   Timer* hotkey_stepper_ = nullptr;     // the stepper whose hotkey is down
   bool hotkey_toggle_held_ = false;     // its repeats switch nothing
+  // Smart adjustment's state: the place it follows, the moment until which the user's own
+  // move holds, whether the filter's level is the schedule's fade, the notice of time jumps,
+  // and the timer replaced from within its own tick, freed at the next replacement.
+  std::optional<sun::Place> smart_place_;
+  std::optional<sun::UtcSeconds> smart_hold_until_;
+  bool smart_fading_ = false;
+  std::unique_ptr<ChangeNotices> time_jumps_;
+  std::unique_ptr<Timer> retired_smart_timer_;
+  std::string tray_tooltip_ = "Tavimora";
 };
 
 }  // namespace tavimora

@@ -80,12 +80,18 @@ void BuildOptionsList(TForm1Layout& f) {
   f.vxswtchSwitch7->SetChecked(true);
   f.vxmgImageRun = AddImage(list, "vxmgImageRun", {11, 7, 35, 35}, pictures::kStart);
   f.vxmgImageExit = AddImage(list, "vxmgImageExit", {14, 54, 30, 30}, pictures::kExit);
-  f.vxtxtTextTip = AddText(list, "vxtxtTextTip", {26, 181, 207, 23},
-                           "智能调节、智能助眠等功能敬请期待", kNoticeText);
+  f.vxtxtTextTip =
+      AddText(list, "vxtxtTextTip", {26, 181, 207, 23}, "智能助眠等功能敬请期待", kNoticeText);
   f.Rectangle1 = AddElement<scene::Rectangle>(list, "Rectangle1", {35, 204, 190, 1});
   f.Rectangle1->fill = 0xFFE0DDDD;
   f.Rectangle1->stroke = 0xFFE0DDDD;
   f.Rectangle1->scale_y = -1;
+  // The third row, a row's height (43 px) under the exit row, as the first row is laid out.
+  f.vxtxtTextSmart = AddText(list, "vxtxtTextSmart", {48, 105, 74, 11}, "智能调节", kOptionText);
+  f.vxswtchSwitchSmart =
+      WithHand(AddElement<scene::Switch>(list, "vxswtchSwitchSmart", {199, 97, 43, 29}));
+  f.vxswtchSwitchSmart->SetLooks(pictures::kSwitchOn, pictures::kSwitchOff);
+  f.vxmgImageSmart = AddImage(list, "vxmgImageSmart", {11, 93, 35, 35}, pictures::kSmart);
 }
 
 void BuildFullPanel(TForm1Layout& f) {

@@ -47,6 +47,10 @@ struct TForm1Layout {
   scene::Image* vxmgImageExit = nullptr;
   scene::Text* vxtxtTextTip = nullptr;
   scene::Rectangle* Rectangle1 = nullptr;
+  // The smart adjustment row, under the exit row.
+  scene::Text* vxtxtTextSmart = nullptr;
+  scene::Switch* vxswtchSwitchSmart = nullptr;
+  scene::Image* vxmgImageSmart = nullptr;
 };
 
 // The main window's size.

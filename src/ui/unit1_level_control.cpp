@@ -21,6 +21,7 @@ void TForm1::TrackBar1Change() {
     FilterOn = true;
     ShowFilterOnLook();
   }
+  HoldSmartForUser();
 }
 
 void TForm1::dxScene1MouseUp(scene::MouseButton, int x, int y) {
@@ -92,6 +93,7 @@ void TForm1::vxmgImage6Click() {
     FilterOn = true;
     FilterOnTimer->SetEnabled(true);
   }
+  HoldSmartForUser();
 }
 
 void TForm1::FilterOnTimerTimer() {

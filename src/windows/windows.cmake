@@ -9,6 +9,25 @@ target_link_libraries(tavimora_win32 PUBLIC tavimora_core
 # std::min and std::max stay usable next to <windows.h>.
 target_compile_definitions(tavimora_win32 PUBLIC NOMINMAX)
 
+# The place of each Windows time zone, from CLDR's mapping to the time zone database and the
+# database's own coordinates (Debian's unicode-cldr-core and tzdata), for the smart adjustment.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(TAVIMORA_WINDOWS_ZONES "/usr/share/unicode/cldr/common/supplemental/windowsZones.xml"
+    CACHE FILEPATH "CLDR's windowsZones.xml")
+set(TAVIMORA_ZONEINFO "/usr/share/zoneinfo" CACHE PATH "the time zone database's folder")
+set(zone_places_dir "${CMAKE_CURRENT_BINARY_DIR}/zones")
+add_custom_command(OUTPUT "${zone_places_dir}/windows_zone_places.inc"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${zone_places_dir}"
+  COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/windows_zone_places.py"
+          "${TAVIMORA_WINDOWS_ZONES}" "${TAVIMORA_ZONEINFO}"
+          "${zone_places_dir}/windows_zone_places.inc"
+  DEPENDS "${PROJECT_SOURCE_DIR}/tools/windows_zone_places.py" "${TAVIMORA_WINDOWS_ZONES}"
+          "${TAVIMORA_ZONEINFO}/zone1970.tab"
+  COMMENT "Placing the Windows time zones"
+  VERBATIM)
+target_sources(tavimora_win32 PRIVATE "${zone_places_dir}/windows_zone_places.inc")
+target_include_directories(tavimora_win32 PRIVATE "${zone_places_dir}")
+
 # The icon, drawn from the artwork at the sizes the shell asks for: the tray picture at 16 px,
 # where the ball's details would blur, and the ball itself above that.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)

@@ -87,6 +87,13 @@ TEST_F(QtServicesTest, TrayActivationsMapToTheButtonPressed) {
   for (const Case& c : cases) EXPECT_EQ(QtTrayIcon::ButtonFor(c.reason), c.button) << c.reason;
 }
 
+TEST_F(QtServicesTest, TheTrayTooltipTakesTheProgramsText) {
+  QtTrayIcon icon(QIcon(), "Tavimora");
+  EXPECT_EQ(icon.Icon().toolTip(), QStringLiteral("Tavimora"));
+  icon.SetTooltip("Tavimora · 日落 18:42 开始过滤");
+  EXPECT_EQ(icon.Icon().toolTip(), QStringLiteral("Tavimora · 日落 18:42 开始过滤"));
+}
+
 TEST_F(QtServicesTest, NoTrayIconWhereTheDesktopHasNoNotificationArea) {
   if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "this desktop has a tray";
   QtWindowSystem windows;
@@ -95,7 +102,8 @@ TEST_F(QtServicesTest, NoTrayIconWhereTheDesktopHasNoNotificationArea) {
 
 TEST_F(QtServicesTest, MissingDesignedFontFallsBackToAnInstalledCjkFont) {
   const QString family = ResolveFontFamily("微软雅黑");
-  EXPECT_TRUE(QFontDatabase::families().contains(family, Qt::CaseInsensitive)) << family.toStdString();
+  EXPECT_TRUE(QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+      << family.toStdString();
   EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
       << family.toStdString();
 }

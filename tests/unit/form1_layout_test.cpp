@@ -83,6 +83,9 @@ TEST_F(Form1LayoutTest, EveryFieldHoldsTheElementOfItsName) {
       {f.vxmgImageExit, "vxmgImageExit"},
       {f.vxtxtTextTip, "vxtxtTextTip"},
       {f.Rectangle1, "Rectangle1"},
+      {f.vxtxtTextSmart, "vxtxtTextSmart"},
+      {f.vxswtchSwitchSmart, "vxswtchSwitchSmart"},
+      {f.vxmgImageSmart, "vxmgImageSmart"},
   };
   for (const auto& [element, name] : fields) {
     ASSERT_NE(element, nullptr) << name;
@@ -119,8 +122,9 @@ TEST_F(Form1LayoutTest, HandlesStartTheWindowDragAndControlsDoNot) {
   OpenFullPanelWithCard();
   EXPECT_TRUE(PressStartsDrag(300, 100)) << "top bar outside its controls";
   EXPECT_TRUE(PressStartsDrag(350, 380)) << "card outside its controls";
-  for (Element* control : std::vector<Element*>{f.Image9, f.TrackBar1, f.vxswtchSwitch7,
-                                                f.vxtxtText10, f.vxtxtText9}) {
+  for (Element* control :
+       std::vector<Element*>{f.Image9, f.TrackBar1, f.vxswtchSwitch7, f.vxtxtText10, f.vxtxtText9,
+                             f.vxswtchSwitchSmart, f.vxtxtTextSmart}) {
     EXPECT_FALSE(PressStartsDrag(*control)) << control->Name();
   }
 }

@@ -24,6 +24,10 @@ class QtTrayIcon : public TrayIcon {
 
   QSystemTrayIcon& Icon() { return icon_; }
 
+  void SetTooltip(const std::string& text) override {
+    icon_.setToolTip(QString::fromStdString(text));
+  }
+
  private:
   QSystemTrayIcon icon_;
 };

@@ -9,6 +9,7 @@
 #include "platform/sim/sim_gamma_range.h"
 #include "platform/sim/sim_services.h"
 #include "platform/sim/sim_settings_store.h"
+#include "platform/sim/sim_wall_clock.h"
 #include "platform/sim/sim_window_system.h"
 
 namespace tavimora::sim {
@@ -31,11 +32,13 @@ struct SimPlatform {
   SimOsVersion os_version;
   SimUserPrompt prompt;
   SimWorker worker;
+  SimWallClock wall_clock{clock};
   // Not lent by default, as on Linux; a test of Windows' range sets platform.gamma_range.
   SimGammaRange gamma_range;
 
-  Platform platform{gamma,   ramp_keeper, settings, autostart,  debug,  clock,  windows, errors,
-                    process, http,        guids,    os_version, prompt, worker, nullptr};
+  Platform platform{gamma,  ramp_keeper, settings, autostart, debug, clock,      windows,
+                    errors, process,     http,     guids,     os_version, prompt, worker,
+                    wall_clock, nullptr};
 };
 
 }  // namespace tavimora::sim

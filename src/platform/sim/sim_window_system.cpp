@@ -21,7 +21,9 @@ void SimWindow::Move(int new_left, int new_top) {
   system_.pointer_moves_.Notify();
 }
 
-void SimWindow::Show() { visible = true; }
+void SimWindow::Show() {
+  visible = true;
+}
 
 void SimWindow::BringToForeground() {
   system_.foreground_window = this;
@@ -29,7 +31,9 @@ void SimWindow::BringToForeground() {
   system_.foreground_changes_.Notify();
 }
 
-bool SimWindow::IsForeground() const { return system_.foreground_window == this; }
+bool SimWindow::IsForeground() const {
+  return system_.foreground_window == this;
+}
 
 std::unique_ptr<ChangeNotices> SimWindow::NotifyForegroundChanges(std::function<void()> on_change) {
   return system_.Subscribe(system_.foreground_changes_, std::move(on_change));
@@ -49,9 +53,10 @@ std::optional<ForegroundWindow> SimWindowSystem::Foreground() {
 }
 
 std::unique_ptr<TrayIcon> SimWindowSystem::CreateTrayIcon(const std::string&,
-                                                          const std::string&) {
+                                                          const std::string& tooltip) {
   if (!tray_available) return nullptr;
   auto icon = std::make_unique<SimTrayIcon>();
+  icon->tooltip = tooltip;
   tray = icon.get();
   return icon;
 }

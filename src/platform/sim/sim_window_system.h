@@ -38,7 +38,7 @@ class SimWindow : public Window {
   SimWindowSystem& system_;
 };
 
-// Keeps every notice shown; a test clicks the last one with ClickNotice.
+// Keeps every notice shown, and the tooltip; a test clicks the last notice with ClickNotice.
 class SimTrayIcon : public TrayIcon {
  public:
   struct Notice {
@@ -52,7 +52,9 @@ class SimTrayIcon : public TrayIcon {
   void ClickNotice() {
     if (OnNoticeClicked) OnNoticeClicked();
   }
+  void SetTooltip(const std::string& text) override { tooltip = text; }
   std::vector<Notice> notices;
+  std::string tooltip;
 };
 
 // A desktop in memory: one screen, a cursor, and whichever window the test puts in front.

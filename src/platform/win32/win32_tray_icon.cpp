@@ -88,6 +88,16 @@ void Win32TrayIcon::ShowNotice(const std::string& title, const std::string& text
   Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
+void Win32TrayIcon::SetTooltip(const std::string& text) {
+  tooltip_ = Utf8ToWide(text);
+  if (window_.Handle() == nullptr) return;
+  NOTIFYICONDATAW data = IconData();
+  data.uFlags = NIF_TIP;
+  tooltip_.copy(data.szTip, std::size(data.szTip) - 1);
+  // An icon the shell does not hold yet gets the text when it is added.
+  Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
 void Win32TrayIcon::Add() {
   if (window_.Handle() == nullptr) return;
   NOTIFYICONDATAW data = IconData();

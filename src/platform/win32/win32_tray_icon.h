@@ -31,6 +31,8 @@ class Win32TrayIcon : public TrayIcon {
   // a release or a move.
   static std::optional<scene::MouseButton> ButtonFor(UINT mouse_message);
 
+  void SetTooltip(const std::string& text) override;
+
   // The hidden window that owns the icon and hears the shell.
   HWND Handle() const { return window_.Handle(); }
   // The icon's identity in the shell together with the window.
