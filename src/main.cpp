@@ -52,9 +52,8 @@ int main(int argc, char** argv) {
   qt::QtUserPrompt prompt;
   linux_platform::ThreadWorker worker;
   linux_platform::TzWallClock wall_clock(qt::WatchReadable);
-  Platform platform{gamma,  ramp_keeper, settings, autostart, debug,      timers, windows,
-                    errors, process,     http,     guids,     os_version, prompt, worker,
-                    wall_clock};
+  Platform platform{gamma,   ramp_keeper, settings, autostart,  debug,  timers, windows,   errors,
+                    process, http,        guids,    os_version, prompt, worker, wall_clock};
 
   Application application(platform, guard);
   // Ending by the system's request restores the display, as the exit command does; from

@@ -15,9 +15,9 @@
 #include "platform/win32/win32_process.h"
 #include "platform/win32/win32_timer_service.h"
 #include "platform/win32/win32_user_prompt.h"
+#include "platform/win32/win32_wall_clock.h"
 #include "platform/win32/win32_window_system.h"
 #include "platform/win32/winhttp_client.h"
-#include "platform/win32/win32_wall_clock.h"
 #include "ui/unit1_layout.h"
 
 int main() {
@@ -38,9 +38,8 @@ int main() {
   win32::Win32UserPrompt prompt;
   win32::ThreadWorker worker;
   win32::Win32WallClock wall_clock;
-  Platform platform{gamma,  ramp_keeper, settings, autostart, debug,      timers, windows,
-                    errors, process,     http,     guids,     os_version, prompt, worker,
-                    wall_clock};
+  Platform platform{gamma,   ramp_keeper, settings, autostart,  debug,  timers, windows,   errors,
+                    process, http,        guids,    os_version, prompt, worker, wall_clock};
 
   Application application(platform, guard);
   // Closing the main window (as the uninstaller asks) and the end of the session restore the

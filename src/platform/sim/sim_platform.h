@@ -33,9 +33,8 @@ struct SimPlatform {
   SimWorker worker;
   SimWallClock wall_clock{clock};
 
-  Platform platform{gamma,  ramp_keeper, settings, autostart, debug, clock,      windows,
-                    errors, process,     http,     guids,     os_version, prompt, worker,
-                    wall_clock};
+  Platform platform{gamma,   ramp_keeper, settings, autostart,  debug,  clock,  windows,   errors,
+                    process, http,        guids,    os_version, prompt, worker, wall_clock};
 };
 
 }  // namespace tavimora::sim
