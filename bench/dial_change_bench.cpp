@@ -50,8 +50,7 @@ struct FrontEnd {
   qt::QtWindowSystem windows;
   Platform platform{gamma,     sim.ramp_keeper, sim.settings, sim.autostart, sim.debug,
                     sim.clock, windows,         sim.errors,   sim.process,   sim.http,
-                    sim.guids, sim.os_version,  sim.prompt,   sim.worker,
-                    sim.wall_clock};
+                    sim.guids, sim.os_version,  sim.prompt,   sim.worker,    sim.wall_clock};
   Forms forms;
 };
 

@@ -77,9 +77,8 @@ int main(int argc, char** argv) {
   qt::QtUserPrompt prompt;
   linux_platform::ThreadWorker worker;
   linux_platform::TzWallClock wall_clock(qt::WatchReadable);
-  Platform platform{gamma,  ramp_keeper, settings, autostart, debug,      timers, windows,
-                    errors, process,     http,     guids,     os_version, prompt, worker,
-                    wall_clock};
+  Platform platform{gamma,   ramp_keeper, settings, autostart,  debug,  timers, windows,   errors,
+                    process, http,        guids,    os_version, prompt, worker, wall_clock};
 
   linux_platform::X11GlobalHotkeys hotkeys(qt::WatchReadable);
   Application application(platform, guard, *parsed.command, &hotkeys);

@@ -16,9 +16,9 @@
 #include "platform/win32/win32_process.h"
 #include "platform/win32/win32_timer_service.h"
 #include "platform/win32/win32_user_prompt.h"
+#include "platform/win32/win32_wall_clock.h"
 #include "platform/win32/win32_window_system.h"
 #include "platform/win32/winhttp_client.h"
-#include "platform/win32/win32_wall_clock.h"
 #include "ui/unit1_layout.h"
 
 int main() {
@@ -39,9 +39,8 @@ int main() {
   win32::Win32UserPrompt prompt;
   win32::ThreadWorker worker;
   win32::Win32WallClock wall_clock;
-  Platform platform{gamma,  ramp_keeper, settings, autostart, debug,      timers, windows,
-                    errors, process,     http,     guids,     os_version, prompt, worker,
-                    wall_clock};
+  Platform platform{gamma,   ramp_keeper, settings, autostart,  debug,  timers, windows,   errors,
+                    process, http,        guids,    os_version, prompt, worker, wall_clock};
   win32::ElevatedGammaRange gamma_range;
   platform.gamma_range = &gamma_range;
 

@@ -36,9 +36,8 @@ struct SimPlatform {
   // Not lent by default, as on Linux; a test of Windows' range sets platform.gamma_range.
   SimGammaRange gamma_range;
 
-  Platform platform{gamma,  ramp_keeper, settings, autostart, debug, clock,      windows,
-                    errors, process,     http,     guids,     os_version, prompt, worker,
-                    wall_clock, nullptr};
+  Platform platform{gamma,   ramp_keeper, settings, autostart,  debug,  clock,  windows,   errors,
+                    process, http,        guids,    os_version, prompt, worker, wall_clock};
 };
 
 }  // namespace tavimora::sim
