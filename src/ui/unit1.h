@@ -196,7 +196,10 @@ class TForm1 : public TForm1Layout {
   std::string RunCommand(const Command& command);
   void SetLevelAsTheDial(int level);
   void SwitchOffAsTheSwitch();
+  // The fade-in stopped where it is, as when it reaches its level.
   void EndFadeIn();
+  // The filter switch's off action: the off look and the captured ramps back.
+  void SwitchFilterOff();
   void GrabHotkey(GlobalHotkeys& hotkeys, const char* setting, std::string_view fallback,
                   std::function<void()> on_press, std::function<void()> on_release);
   void HotkeyStepPressed(Timer& stepper, void (TForm1::*step)());
@@ -216,7 +219,6 @@ class TForm1 : public TForm1Layout {
   void ShowSmartTooltip(const std::optional<sun::SunSchedule>& schedule);
   std::string SmartTooltip(const std::optional<sun::SunSchedule>& schedule);
   std::optional<sun::Place> FindPlace();
-  void StopFadeIn();
   void SmartFilterOff();
 
   Platform& platform_;

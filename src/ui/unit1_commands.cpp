@@ -59,9 +59,4 @@ void TForm1::SwitchOffAsTheSwitch() {
   vxmgImage6Click();
 }
 
-void TForm1::EndFadeIn() {
-  FilterOnTimer->SetEnabled(false);
-  FadeLevel = 0;
-}
-
 }  // namespace tavimora

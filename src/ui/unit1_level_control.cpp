@@ -83,11 +83,20 @@ void TForm1::ShowFilterOffLook() {
   vxtxtText11->SetText("过滤  停止");
 }
 
+void TForm1::SwitchFilterOff() {
+  ShowFilterOffLook();
+  FilterOn = false;
+  RestoreGamma();
+}
+
+void TForm1::EndFadeIn() {
+  FilterOnTimer->SetEnabled(false);
+  FadeLevel = 0;
+}
+
 void TForm1::vxmgImage6Click() {
   if (FilterOn) {
-    ShowFilterOffLook();
-    FilterOn = false;
-    RestoreGamma();  // a running fade-in goes on and sets its levels
+    SwitchFilterOff();  // a running fade-in goes on and sets its levels
   } else {
     ShowFilterOnLook();
     FilterOn = true;

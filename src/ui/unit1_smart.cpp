@@ -146,13 +146,13 @@ void TForm1::FollowSun(const sun::SunSchedule& schedule) {
         FilterOn = true;
       }
       smart_fading_ = true;
-      StopFadeIn();
+      EndFadeIn();
       ApplySmartFade(level, schedule);
       break;
     case sun::SunPhase::kFadingOut:
       if (!FilterOn) break;
       smart_fading_ = true;
-      StopFadeIn();
+      EndFadeIn();
       ApplySmartFade(level, schedule);
       break;
   }
@@ -186,17 +186,10 @@ void TForm1::ArmSmartTimer(sun::UtcSeconds now, sun::UtcSeconds when) {
                                             Handler(&TForm1::SmartTimerTimer));
 }
 
-void TForm1::StopFadeIn() {
-  FilterOnTimer->SetEnabled(false);
-  FadeLevel = 0;
-}
-
 // As the filter switch's off action, and a fade-in still running ends too.
 void TForm1::SmartFilterOff() {
-  StopFadeIn();
-  ShowFilterOffLook();
-  FilterOn = false;
-  RestoreGamma();
+  EndFadeIn();
+  SwitchFilterOff();
 }
 
 std::string TForm1::SmartTooltip(const std::optional<sun::SunSchedule>& schedule) {
