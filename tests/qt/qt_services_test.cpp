@@ -87,6 +87,15 @@ TEST_F(QtServicesTest, TrayActivationsMapToTheButtonPressed) {
   for (const Case& c : cases) EXPECT_EQ(QtTrayIcon::ButtonFor(c.reason), c.button) << c.reason;
 }
 
+TEST_F(QtServicesTest, AClickOnTheTrayNoticeIsReported) {
+  QtTrayIcon tray(QIcon(), QStringLiteral("Tavimora"));
+  int clicks = 0;
+  tray.OnNoticeClicked = [&clicks] { ++clicks; };
+  tray.ShowNotice("已放宽限制", "注销并重新登录后生效。");
+  Q_EMIT tray.Icon().messageClicked();
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(QtServicesTest, NoTrayIconWhereTheDesktopHasNoNotificationArea) {
   if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "this desktop has a tray";
   QtWindowSystem windows;
@@ -95,7 +104,8 @@ TEST_F(QtServicesTest, NoTrayIconWhereTheDesktopHasNoNotificationArea) {
 
 TEST_F(QtServicesTest, MissingDesignedFontFallsBackToAnInstalledCjkFont) {
   const QString family = ResolveFontFamily("微软雅黑");
-  EXPECT_TRUE(QFontDatabase::families().contains(family, Qt::CaseInsensitive)) << family.toStdString();
+  EXPECT_TRUE(QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+      << family.toStdString();
   EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
       << family.toStdString();
 }
