@@ -94,6 +94,15 @@ TEST_F(QtServicesTest, TheTrayTooltipTakesTheProgramsText) {
   EXPECT_EQ(icon.Icon().toolTip(), QStringLiteral("Tavimora · 日落 18:42 开始过滤"));
 }
 
+TEST_F(QtServicesTest, AClickOnTheTrayNoticeIsReported) {
+  QtTrayIcon tray(QIcon(), QStringLiteral("Tavimora"));
+  int clicks = 0;
+  tray.OnNoticeClicked = [&clicks] { ++clicks; };
+  tray.ShowNotice("已放宽限制", "注销并重新登录后生效。");
+  Q_EMIT tray.Icon().messageClicked();
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(QtServicesTest, NoTrayIconWhereTheDesktopHasNoNotificationArea) {
   if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "this desktop has a tray";
   QtWindowSystem windows;

@@ -13,12 +13,18 @@ struct PrimaryMonitor {
   double scale = 1;     // physical pixels per program pixel: 1.5 at 150 %
   std::wstring device;  // "\\.\DISPLAY1": which monitor is primary, when two are alike
 
+  // Which monitor is primary and where, without its scale.
+  bool SamePlace(const PrimaryMonitor& other) const {
+    return EqualRect(&rect, &other.rect) && device == other.device;
+  }
   bool operator==(const PrimaryMonitor& other) const {
-    return EqualRect(&rect, &other.rect) && scale == other.scale && device == other.device;
+    return SamePlace(other) && scale == other.scale;
   }
 };
 
 PrimaryMonitor QueryPrimaryMonitor();
+// Only the rectangle and the device, a call fewer: the scale stays 1.
+PrimaryMonitor QueryPrimaryPlace();
 
 // The scale that goes with a DPI value (96 is 100 %).
 inline double ScaleOfDpi(unsigned dpi) {

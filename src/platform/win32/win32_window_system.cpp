@@ -46,7 +46,9 @@ void Win32WindowSystem::ScreenMayHaveChanged() {
 }
 
 void Win32WindowSystem::LookForScreenChange() {
-  if (screen_check_posted_ || QueryPrimaryMonitor() == announced_) return;
+  // A change of scale alone each window hears itself (WM_DPICHANGED); the look leaves the
+  // scale out, whose query would cost another call twice a second.
+  if (screen_check_posted_ || QueryPrimaryPlace().SamePlace(announced_)) return;
   screen_check_posted_ =
       PostMessageW(screen_listener_.Handle(), kScreenChangedMessage, 0, 0) != FALSE;
 }
