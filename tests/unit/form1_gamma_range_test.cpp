@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "filter/gamma_table.h"
+#include "filter/level_conversions.h"
 #include "form1_fixture.h"
 
 namespace tavimora {
@@ -81,6 +82,19 @@ TEST_F(GammaRangeTest, RefusalsTheRangeDoesNotExplainAreNotToldAsIf) {
     EXPECT_TRUE(fresh.windows.tray->notices.empty());
     EXPECT_EQ(std::count(fresh.debug.lines.begin(), fresh.debug.lines.end(), kRangeNotice.text), 0);
   }
+}
+
+// The whole way: the dial asks for a level that Windows takes silently and does not show; the
+// read-back finds the display still at the level before, and the user is told.
+TEST_F(GammaRangeTest, ALevelWindowsDoesNotShowIsFoundByTheReadBackAndTold) {
+  sim.gamma.ramp = DimmedUserRamp();
+  SavePos(10);
+  StartOnWindows();
+  ASSERT_EQ(sim.gamma.ramp, FilterRamp(DimmedUserRamp(), 10));
+  sim.gamma.screens[sim::SimDisplayGamma::kPrimary].refuses_silently = true;
+  form->TrackBar1->SetValue(static_cast<float>(DialForLevel(100)));
+  EXPECT_EQ(sim.gamma.ramp, FilterRamp(DimmedUserRamp(), 10)) << "the strongest ramp taken stays";
+  EXPECT_THAT(Notices(), testing::ElementsAre(kRangeNotice));
 }
 
 TEST_F(GammaRangeTest, ARefusalBeforeTheTrayIconIsToldOnceTheIconIsThere) {
