@@ -13,6 +13,7 @@
 #include "platform/linux/instance_guard_local.h"
 #include "platform/linux/module_http_client.h"
 #include "platform/linux/runtime_ramp_keeper.h"
+#include "platform/linux/session_bus.h"
 #include "platform/linux/settings_file_store.h"
 #include "platform/linux/signal_bridge.h"
 #include "platform/linux/stderr_debug_output.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     linux_platform::StderrDebugOutput().Write(*missing);
     return 1;
   }
+  linux_platform::KeepFromLaunchingASessionBus();
   QApplication qt_application(argc, argv);
   // The windows are tool windows that are hidden and shown again; none of them ends the
   // program when it goes.

@@ -98,6 +98,15 @@ class WindowSystem {
   }
   // nullopt when no window is in front or the query fails.
   virtual std::optional<ForegroundWindow> Foreground() = 0;
+  // Calls `on_change` on the user-interface thread whenever Foreground() or DesktopRect() may
+  // have changed, or another window may have come over ours (perhaps also when nothing did),
+  // until the subscription is destroyed; the call may come from within a call of this
+  // interface. nullptr where the platform cannot tell: then only asking again and again finds
+  // a change.
+  virtual std::unique_ptr<ChangeNotices> NotifyFrontChanges(std::function<void()> on_change) {
+    (void)on_change;
+    return nullptr;
+  }
   // The icon in the notification area, showing `asset` (a 16 x 16 picture of the artwork);
   // nullptr where the desktop has no notification area: the program runs all the same.
   virtual std::unique_ptr<TrayIcon> CreateTrayIcon(const std::string& asset,

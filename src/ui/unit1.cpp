@@ -60,6 +60,10 @@ void TForm1::CreateTimers() {
   full_panel_watch_ = std::make_unique<IdleWatch>(*tmr4, [this](std::function<void()> wake) {
     return window_->NotifyForegroundChanges(std::move(wake));
   });
+  fullscreen_watch_ = std::make_unique<IdleWatch>(*Timer3, [this](std::function<void()> wake) {
+    return platform_.windows.NotifyFrontChanges(std::move(wake));
+  });
+  fullscreen_watch_->SetActive(true);  // all the program's life, as Timer3 runs
 }
 
 void TForm1::BindHandlers() {

@@ -161,8 +161,10 @@ class TForm1 : public TForm1Layout {
   // Idle timers sleep while their handler has nothing to do: the mini panel's watch outside
   // its state and, where the platform tells of pointer moves, while the pointer and the
   // window stay put; the foreground watch outside its state and, where the platform tells of
-  // foreground changes, while the foreground stays. So the program at rest does not wake every
-  // 10 ms. Off only to show that nothing observable changes.
+  // foreground changes, while the foreground stays; the full-screen guard, where the platform
+  // tells of changes in front, while the window in front, the screen and the stacking stay.
+  // So the program at rest does not wake at all. Off only to show that nothing observable
+  // changes.
   bool park_idle_timers = true;
 
  private:
@@ -186,6 +188,7 @@ class TForm1 : public TForm1Layout {
   void BuildPendingGammaTable();
   void CreateTrayIcon();
   void ShowRangeNotice();
+  void Guard();  // one decision of the full-screen guard
   std::string PercentText() const;
   void SetLeft(int left);
   void SetUiState(std::int32_t state);
@@ -229,8 +232,8 @@ class TForm1 : public TForm1Layout {
   LaunchReports reports_;
   UpdateCheck update_check_;
   std::unique_ptr<Window> window_;
-  // tmr2 and tmr4, each tied to the change it waits for.
-  std::unique_ptr<IdleWatch> mini_panel_watch_, full_panel_watch_;
+  // tmr2, tmr4 and Timer3, each tied to the change it waits for.
+  std::unique_ptr<IdleWatch> mini_panel_watch_, full_panel_watch_, fullscreen_watch_;
   // The start-up ends when the first show has returned. Before that an error box of the
   // start-up may run the event loop while it waits, and no event may run half-way into the
   // unfinished start (a second FormShow, a fade-in step, a panel before the level display

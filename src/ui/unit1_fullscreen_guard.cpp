@@ -14,6 +14,15 @@ bool TForm1::IsForegroundFullscreen() {
 }
 
 void TForm1::Timer3Timer() {
+  Guard();
+  // Every tick decides afresh from what is in front, and the next would find the same and do
+  // the same until something there changes; where the platform tells of that, the guard
+  // sleeps until then. The raise of a shown window is wanted again only once another window
+  // may have come over it, which the same notices tell.
+  if (park_idle_timers) fullscreen_watch_->Idle();
+}
+
+void TForm1::Guard() {
   if (IsForegroundFullscreen()) {
     Hide();
     return;

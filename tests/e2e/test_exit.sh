@@ -24,4 +24,22 @@ start_program
 wait_for_line "FilterOnTimer has been killed!!!"
 terminate_program
 expect_eq "$(ramp | grep -o 'identity=[a-z]*')" "identity=yes" "ramp after SIGTERM"
+
+# Without a session bus nothing of ours stays behind: no bus is launched for the program's
+# looks for the desktop's services (the tray's watcher, the accessibility bus).
+launched_for_us() {
+  local pid
+  for pid in $(pgrep -f 'dbus-(launch|daemon)' || true); do
+    grep -qzx "DISPLAY=$DISPLAY" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+  done
+  return 0
+}
+: >"$log"
+(unset DBUS_SESSION_BUS_ADDRESS; exec "$program" 2>>"$log") &
+program_pid=$!
+pids+=("$program_pid")
+wait_for_line "FilterOnTimer has been killed!!!"
+terminate_program
+left=$(launched_for_us)
+[ -z "$left" ] || { kill $left 2>/dev/null || true; fail "left behind: $left"; }
 echo "PASS exit"

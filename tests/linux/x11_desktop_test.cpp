@@ -325,6 +325,45 @@ TEST_P(X11DesktopTest, ChangesAreToldAsTheyComeWithoutAsking) {
   EXPECT_EQ(moves, 0);
 }
 
+// With a window manager, a window that comes over ours is told even when the window in front
+// stays, a full-screen state of the window in front is told, and whether ours is on top
+// follows the manager's stacking; without one nobody names the stacking and ours never counts
+// as on top, so that it is always raised.
+TEST_P(X11DesktopTest, RestacksAndStatesAreToldAndTheTopFollowsTheStacking) {
+  testing_support::PollLoop loop;
+  const auto told = X11Desktop::Connect(loop.Watcher());
+  ASSERT_NE(told, nullptr);
+  Probe other(40, 50, 300, 300);
+  ASSERT_TRUE(WaitFor([&] { return other.Viewable(); }));
+  other.Activate(GetParam());
+  ASSERT_TRUE(WaitFor([&] { return told->IsActive(other.window()); }));
+  if (!GetParam()) {
+    EXPECT_FALSE(told->IsOnTop(ours_->window()));
+    return;
+  }
+  int front_changes = 0;
+  const auto notices = told->NotifyFrontChanges([&] { ++front_changes; });
+  ASSERT_NE(notices, nullptr);
+  loop.RunOnce();
+  EXPECT_TRUE(loop.RunUntil([&] { return told->IsOnTop(other.window()); }));
+  EXPECT_FALSE(told->IsOnTop(ours_->window()));
+
+  front_changes = 0;
+  XRaiseWindow(ours_->display(), ours_->window());  // the manager restacks on the request
+  XSync(ours_->display(), False);
+  EXPECT_TRUE(loop.RunUntil([&] { return front_changes > 0; }));
+  EXPECT_TRUE(loop.RunUntil([&] { return told->IsOnTop(ours_->window()); }));
+  EXPECT_TRUE(told->IsActive(other.window())) << "the window in front stays";
+
+  front_changes = 0;
+  other.CoverTheScreen(true);
+  EXPECT_TRUE(loop.RunUntil([&] { return front_changes > 0; }));
+  EXPECT_TRUE(loop.RunUntil([&] {
+    const auto front = told->Foreground();
+    return front && front->rect == Rect{0, 0, other.ScreenWidth(), other.ScreenHeight()};
+  }));
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, X11DesktopTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param_info) {
                            return param_info.param ? "openbox" : "bare";

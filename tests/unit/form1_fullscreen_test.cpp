@@ -31,7 +31,7 @@ TEST_F(Form1Test, AFullScreenWindowInFrontHidesTheBallUntilItLeaves) {
     }
     Advance(500);
     EXPECT_EQ(form->Visible(), !c.hides);
-    sim.windows.other_foreground.reset();
+    sim.windows.ActivateNone();
     Advance(500);
     EXPECT_TRUE(form->Visible());
   }
@@ -45,12 +45,34 @@ TEST_F(Form1Test, ComingBackRunsTheShowSequenceAgainAndRaisesTheWindow) {
   ASSERT_FALSE(form->Visible());
   TakeLines();
   const int raises = Window1().raises;
-  sim.windows.other_foreground.reset();
+  sim.windows.ActivateNone();
   Advance(500);
   EXPECT_TRUE(form->Visible());
   EXPECT_THAT(TakeLines(), testing::Contains("formshow..degree:20"));
   EXPECT_EQ(Window1().raises, raises + 1);
   EXPECT_TRUE(form2->window->IsVisible()) << "the level display is left alone";
+}
+
+// The guard sleeps while nothing in front changes, and the window is raised again only when
+// another window may have come over it; the next change in front wakes the guard at once.
+TEST_F(Form1Test, TheGuardSleepsAtRestAndRaisesTheWindowOnlyWhenItMayBeCovered) {
+  Start();
+  Advance(1000);
+  const int raises = Window1().raises;
+  Advance(60'000);
+  EXPECT_EQ(Window1().raises, raises) << "nothing came over it";
+  EXPECT_FALSE(form->Timer3->Enabled());
+  sim.windows.CoverWindows();
+  Advance(500);
+  EXPECT_EQ(Window1().raises, raises + 1);
+  Advance(60'000);
+  EXPECT_EQ(Window1().raises, raises + 1) << "one raise for one cover";
+  sim.windows.ActivateOther({0, 0, 1920, 1080});
+  Advance(500);
+  EXPECT_FALSE(form->Visible());
+  sim.windows.ActivateDesktop({0, 0, 1920, 1080});
+  Advance(500);
+  EXPECT_TRUE(form->Visible());
 }
 
 TEST_F(Form1Test, TheStartSwitchMaintainsTheLoginEntryAndTheStoredChoice) {

@@ -11,8 +11,8 @@ using testing::ElementsAre;
 
 TEST(LevelConversions, FollowTheirTables) {
   const std::pair<int, int> dial_to_level[] = {{-135, 0}, {-133, 0}, {-132, 1}, {-108, 10},
-                                               {-81, 20}, {-72, 23}, {-1, 49},   {0, 50},
-                                               {1, 50},   {2, 50},   {134, 99},  {135, 100}};
+                                               {-81, 20}, {-72, 23}, {-1, 49},  {0, 50},
+                                               {1, 50},   {2, 50},   {134, 99}, {135, 100}};
   for (const auto& [dial, level] : dial_to_level) EXPECT_EQ(DialToLevel(dial), level) << dial;
   // Saved levels outside 0 to 100 reach the dial as well; past the 32-bit range it takes the
   // lowest value.

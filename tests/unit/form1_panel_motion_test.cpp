@@ -245,29 +245,39 @@ TEST_F(PanelMotionTest, MouseMovesStartNothingOutsideTheRestingState) {
   EXPECT_EQ(form->UiState, ui_state::kFullPanel);
 }
 
-// At rest only the 500 ms full-screen check wakes the program, and while a level is set the
-// read-back of the ramps every 5 s.
-TEST_F(PanelMotionTest, AtRestTheProgramWakesTwiceASecond) {
-  const auto before = sim.clock.Wakeups();
+// At rest only the read-back of the ramps every 5 s, while a level is set, wakes the program;
+// where the desktop tells nothing of the window in front, the 500 ms full-screen check too.
+TEST_F(PanelMotionTest, AtRestOnlyTheRampCheckWakesTheProgram) {
+  auto before = sim.clock.Wakeups();
   Advance(10000);
-  EXPECT_EQ(sim.clock.Wakeups() - before, 20 + 2);
+  EXPECT_EQ(sim.clock.Wakeups() - before, 2);
+
+  sim::SimPlatform quiet_less;
+  quiet_less.windows.sends_notices = false;
+  Forms polling_forms;
+  CreateForms(quiet_less.platform, polling_forms);
+  polling_forms.form1->Show();
+  quiet_less.clock.Advance(1000);
+  before = quiet_less.clock.Wakeups();
+  quiet_less.clock.Advance(10000);
+  EXPECT_EQ(quiet_less.clock.Wakeups() - before, 20 + 2);
 }
 
 // The watches sleep while nothing they watch changes: with the mini panel out and the pointer
-// still, or the full panel open and in front, only the full-screen check and the ramps' check
-// wake the program (and the watch's first tick, which finds nothing to do).
+// still, or the full panel open and in front, only the ramps' check wakes the program (and the
+// watch's first tick, which finds nothing to do).
 TEST_F(PanelMotionTest, TheWatchesSleepWhileNothingMoves) {
   SlideMiniPanelOut();
   auto before = sim.clock.Wakeups();
   Advance(10000);
-  EXPECT_EQ(sim.clock.Wakeups() - before, 20 + 2 + 1);
+  EXPECT_EQ(sim.clock.Wakeups() - before, 2 + 1);
 
   Click(*form->Image5);
   Window1().BringToForeground();  // the click's window comes in front
   Advance(20);
   before = sim.clock.Wakeups();
   Advance(10000);
-  EXPECT_EQ(sim.clock.Wakeups() - before, 20 + 2);
+  EXPECT_EQ(sim.clock.Wakeups() - before, 2 + 1) << "and the full-screen check of the new front";
   // ...and wake at the change they wait for.
   ClickElsewhere();
   Advance(20);
@@ -295,7 +305,8 @@ TEST(IdleTimers, SleepingWatchesChangeNoOutcome) {
     // the moments may shift by a tick, but never what happens or where it ends.
     auto note = [&] {
       std::string seen = std::to_string(f.UiState) + (f.Layout1->Visible() ? "m" : "") +
-                         (f.Layout2->Visible() ? "f" : "") + (f.Image1->Visible() ? "b" : "");
+                         (f.Layout2->Visible() ? "f" : "") + (f.Image1->Visible() ? "b" : "") +
+                         (f.Visible() ? "" : " hidden");
       if (trace.empty() || trace.back() != seen) trace.push_back(seen);
     };
     auto step = [&](int ms) {
@@ -328,8 +339,24 @@ TEST(IdleTimers, SleepingWatchesChangeNoOutcome) {
     steps(4);
     p.windows.ActivateDesktop({0, 0, 1920, 1080});
     steps(12);
+    // Full-screen programs come and go: the window hides and comes back.
+    p.windows.ActivateOther({-5, -5, 1925, 1085});
+    steps(12);
+    p.windows.ChangeScreen(2560, 1440);  // the program no longer covers the screen
+    steps(12);
+    p.windows.ActivateOther({0, 0, 2560, 1440});
+    steps(12);
+    p.windows.CoverWindows();
+    steps(12);
+    p.windows.ActivateNone();
+    steps(12);
+    p.windows.ActivateOther({0, 0, 2560, 1440});
+    steps(12);
+    p.windows.ActivateDesktop({0, 0, 2560, 1440});
+    steps(12);
     trace.push_back("left " + std::to_string(f.GetWindow().Left()) + " top " +
-                    std::to_string(f.GetWindow().Top()));
+                    std::to_string(f.GetWindow().Top()) + " ramps set " +
+                    std::to_string(p.gamma.sent_uploads));
     trace.insert(trace.end(), p.debug.lines.begin(), p.debug.lines.end());
     return trace;
   };

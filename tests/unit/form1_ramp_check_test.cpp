@@ -60,7 +60,7 @@ TEST_F(Form1Test, TheLevelIsSetAgainWhenAFullScreenProgramLeaves) {
   Advance(500);
   ASSERT_FALSE(form->Visible());
   sim.gamma.ResetFromOutside(kPrimary, IdentityRamp());
-  sim.windows.other_foreground.reset();
+  sim.windows.ActivateNone();
   Advance(500);
   EXPECT_TRUE(form->Visible());
   EXPECT_EQ(sim.gamma.ramp, level_60) << "at once, not at the next check";
@@ -78,14 +78,14 @@ TEST_F(Form1Test, TheRampCheckWakesOnlyWhileALevelIsSet) {
 
   auto before = sim.clock.Wakeups();
   Advance(60'000);
-  EXPECT_EQ(sim.clock.Wakeups() - before, 120 + 12) << "the full-screen check and the ramps'";
+  EXPECT_EQ(sim.clock.Wakeups() - before, 12) << "the ramps' check alone";
 
   form->vxmgImage6Click();  // the filter off
   ASSERT_EQ(sim.gamma.ramp, IdentityRamp());
   const int reads = sim.gamma.reads;
   before = sim.clock.Wakeups();
   Advance(60'000);
-  EXPECT_EQ(sim.clock.Wakeups() - before, 120) << "the full-screen check alone";
+  EXPECT_EQ(sim.clock.Wakeups() - before, 0) << "nothing at all";
   EXPECT_EQ(sim.gamma.reads, reads);
 }
 

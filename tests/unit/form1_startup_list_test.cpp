@@ -55,7 +55,7 @@ TEST_F(StartupListTest, TheDefaultEntryLeavesTheUsersOffInTheListAlone) {
   // Nor does a later show of the window.
   sim.windows.ActivateOther({0, 0, 1920, 1080});
   Advance(500);
-  sim.windows.other_foreground.reset();
+  sim.windows.ActivateNone();
   Advance(500);
   EXPECT_EQ(sim.autostart.user_choice, false);
 }

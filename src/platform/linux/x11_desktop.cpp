@@ -28,15 +28,16 @@ X11ErrorTrap Trap(Display* display) {
   return X11ErrorTrap(display, X_ChangeWindowAttributes);
 }
 
-// The 32-bit items of a window property, empty when it is missing.
-std::vector<unsigned long> Property(Display* display, ::Window window, Atom property, Atom type) {
+// The first `most` 32-bit items of a window property, empty when it is missing.
+std::vector<unsigned long> Property(Display* display, ::Window window, Atom property, Atom type,
+                                    long most = 64) {
   Atom actual_type = None;
   int actual_format = 0;
   unsigned long count = 0, remaining = 0;
   unsigned char* data = nullptr;
   std::vector<unsigned long> items;
-  const int status = XGetWindowProperty(display, window, property, 0, 64, False, type, &actual_type,
-                                        &actual_format, &count, &remaining, &data);
+  const int status = XGetWindowProperty(display, window, property, 0, most, False, type,
+                                        &actual_type, &actual_format, &count, &remaining, &data);
   if (status == Success && data && actual_format == 32) {
     const auto* values = reinterpret_cast<const unsigned long*>(data);
     items.assign(values, values + count);
@@ -76,8 +77,15 @@ struct X11Desktop::Connection {
   Atom window_type = 0;
   Atom window_type_desktop = 0;
   Atom compositor_selection = 0;
+  Atom wm_state = 0;
+  Atom client_list_stacking = 0;
 
   int root_width = 0, root_height = 0;
+  // The window manager's stacking of its windows, bottom to top, as it last named it, and
+  // whether it named it anew since the last notice.
+  bool stacking_known = false;
+  std::vector<unsigned long> stacking;
+  bool restacked = false;
   // A window manager that follows the desktop conventions; its check window.
   bool wm_known = false;
   bool wm_runs = false;
@@ -147,6 +155,8 @@ struct X11Desktop::Connection {
     if (other_events && (!wm_known || !active_known || !front_known || Answer() != before)) {
       front_changed = true;
     }
+    // Another window may have come over ours.
+    if (std::exchange(restacked, false)) front_changed = true;
   }
 
   // Events read while waiting for a reply stay in Xlib's queue, where no readable socket
@@ -251,10 +261,16 @@ struct X11Desktop::Connection {
       case PropertyNotify: {
         const Atom atom = event.xproperty.atom;
         if (window == root && atom == active_window) active_known = false;
+        if (window == root && atom == client_list_stacking) {
+          stacking_known = false;
+          restacked = true;
+        }
         if ((window == root || window == wm_check) && atom == supporting_wm_check) {
           wm_known = false;
         }
-        if (window == active && atom == window_type) front_known = false;
+        // A window made full-screen or given back its size is read anew, also where the
+        // window manager tells the new size only after the state.
+        if (window == active && (atom == window_type || atom == wm_state)) front_known = false;
         break;
       }
       case FocusIn:
@@ -397,7 +413,10 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(WatchReadable watch_readable) {
   char* names[] = {const_cast<char*>("_NET_ACTIVE_WINDOW"),
                    const_cast<char*>("_NET_SUPPORTING_WM_CHECK"),
                    const_cast<char*>("_NET_WM_WINDOW_TYPE"),
-                   const_cast<char*>("_NET_WM_WINDOW_TYPE_DESKTOP"), selection.data()};
+                   const_cast<char*>("_NET_WM_WINDOW_TYPE_DESKTOP"),
+                   selection.data(),
+                   const_cast<char*>("_NET_WM_STATE"),
+                   const_cast<char*>("_NET_CLIENT_LIST_STACKING")};
   Atom atoms[std::size(names)] = {};
   XInternAtoms(x->display, names, static_cast<int>(std::size(names)), False, atoms);
   x->active_window = atoms[0];
@@ -405,6 +424,8 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(WatchReadable watch_readable) {
   x->window_type = atoms[2];
   x->window_type_desktop = atoms[3];
   x->compositor_selection = atoms[4];
+  x->wm_state = atoms[5];
+  x->client_list_stacking = atoms[6];
   x->Watch(x->root, kRootEvents);
   ::Window root_root = 0;
   int root_x = 0, root_y = 0;
@@ -463,6 +484,19 @@ void X11Desktop::RequestActivation(unsigned long window) {
   }
   trap.SyncAndFailed();  // an unmapped window simply stays unfocused
   x_->Settle();
+}
+
+bool X11Desktop::IsOnTop(unsigned long window) {
+  x_->Refresh();
+  if (!x_->wm_runs) return false;
+  if (!x_->stacking_known) {
+    X11ErrorTrap trap = Trap(x_->display);
+    // Enough for any desktop; a longer list counts as not naming ours on top.
+    x_->stacking = Property(x_->display, x_->root, x_->client_list_stacking, XA_WINDOW, 4096);
+    x_->stacking_known = !trap.Failed();
+    x_->Settle();
+  }
+  return !x_->stacking.empty() && x_->stacking.back() == window;
 }
 
 bool X11Desktop::HasCompositor() {

@@ -31,6 +31,9 @@ class X11Desktop {
   std::optional<ForegroundWindow> Foreground();
   // Whether `window` (a top-level window of ours) or a window inside it is in front.
   bool IsActive(unsigned long window);
+  // Whether `window` (a top-level window of ours) is the top of the window manager's stacking,
+  // as it last named it; false where no window manager names it.
+  bool IsOnTop(unsigned long window);
   // Asks the window manager to activate `window` on behalf of the user, which focus-stealing
   // rules honour where an application's own request is ignored.
   void RequestActivation(unsigned long window);
@@ -42,7 +45,9 @@ class X11Desktop {
   // as last told by the server; nullopt without RandR 1.3, which names the primary output.
   std::optional<Rect> PrimaryBounds() const;
 
-  // Calls `on_change` whenever the answers above about the window in front may have changed.
+  // Calls `on_change` whenever the answers above about the window in front may have changed:
+  // another active window, its move, size or state, the screen's size, and any restacking
+  // of the window manager's windows, which may have put one over ours.
   // nullptr when the connection is read only when asked.
   std::unique_ptr<ChangeNotices> NotifyFrontChanges(std::function<void()> on_change);
   // Calls `on_move` at every move of the pointer anywhere on the screen, the moves of a drag

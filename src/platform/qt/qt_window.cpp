@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/linux/x11_desktop.h"
+#include "platform/qt/flush_requests.h"
 
 namespace tavimora::qt {
 
@@ -131,7 +132,12 @@ void QtWindow::Hide() {
 }
 
 void QtWindow::Raise() {
+  // On top already, as the window manager last named its stacking: a raise would only make
+  // it name the same stacking again.
+  if (desktop_ && widget_->isVisible() && desktop_->IsOnTop(widget_->winId())) return;
   widget_->raise();
+  // Meant for now: Qt leaves the request in its buffer until something else is sent.
+  FlushRequests();
 }
 
 void QtWindow::BringToForeground() {

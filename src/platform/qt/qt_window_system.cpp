@@ -82,6 +82,15 @@ std::optional<ForegroundWindow> QtWindowSystem::Foreground() {
   return foreground;
 }
 
+std::unique_ptr<ChangeNotices> QtWindowSystem::NotifyFrontChanges(std::function<void()> on_change) {
+  if (!desktop_) return nullptr;
+  auto front = desktop_->NotifyFrontChanges(on_change);
+  if (!front) return nullptr;
+  // The primary screen tells of itself through RandR, or Qt's screens without it.
+  return std::make_unique<BothNotices>(std::move(front),
+                                       primary_.NotifyChanges(std::move(on_change)));
+}
+
 std::unique_ptr<TrayIcon> QtWindowSystem::CreateTrayIcon(const std::string& asset,
                                                          const std::string& tooltip) {
   if (!QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;

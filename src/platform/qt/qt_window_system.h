@@ -25,6 +25,7 @@ class QtWindowSystem : public WindowSystem {
   Point CursorPos() override;
   std::unique_ptr<ChangeNotices> NotifyPointerMoves(std::function<void()> on_move) override;
   std::optional<ForegroundWindow> Foreground() override;
+  std::unique_ptr<ChangeNotices> NotifyFrontChanges(std::function<void()> on_change) override;
   std::unique_ptr<TrayIcon> CreateTrayIcon(const std::string& asset,
                                            const std::string& tooltip) override;
 

@@ -19,6 +19,7 @@ void SimWindow::Move(int new_left, int new_top) {
   top = new_top;
   // A test moves the window as a drag would, and a drag comes with the pointer's moves.
   system_.pointer_moves_.Notify();
+  if (system_.foreground_window == this) system_.front_changes_.Notify();
 }
 
 void SimWindow::Show() {
@@ -29,6 +30,7 @@ void SimWindow::BringToForeground() {
   system_.foreground_window = this;
   system_.other_foreground.reset();
   system_.foreground_changes_.Notify();
+  system_.front_changes_.Notify();
 }
 
 bool SimWindow::IsForeground() const {
@@ -50,6 +52,11 @@ std::optional<ForegroundWindow> SimWindowSystem::Foreground() {
     return ForegroundWindow{false, {w.left, w.top, w.left + w.Width(), w.top + w.Height()}};
   }
   return other_foreground;
+}
+
+std::unique_ptr<ChangeNotices> SimWindowSystem::NotifyFrontChanges(
+    std::function<void()> on_change) {
+  return Subscribe(front_changes_, std::move(on_change));
 }
 
 std::unique_ptr<TrayIcon> SimWindowSystem::CreateTrayIcon(const std::string&,
@@ -86,18 +93,32 @@ void SimWindowSystem::ActivateOther(Rect rect) {
   foreground_window = nullptr;
   other_foreground = ForegroundWindow{false, rect};
   foreground_changes_.Notify();
+  front_changes_.Notify();
 }
 
 void SimWindowSystem::ActivateDesktop(Rect rect) {
   foreground_window = nullptr;
   other_foreground = ForegroundWindow{true, rect};
   foreground_changes_.Notify();
+  front_changes_.Notify();
+}
+
+void SimWindowSystem::ActivateNone() {
+  foreground_window = nullptr;
+  other_foreground.reset();
+  foreground_changes_.Notify();
+  front_changes_.Notify();
+}
+
+void SimWindowSystem::CoverWindows() {
+  front_changes_.Notify();
 }
 
 void SimWindowSystem::ChangeScreen(int width, int height) {
   screen_width = width;
   screen_height = height;
   if (OnScreenChanged) OnScreenChanged();
+  front_changes_.Notify();
 }
 
 }  // namespace tavimora::sim

@@ -67,6 +67,7 @@ class SimWindowSystem : public WindowSystem {
   Point CursorPos() override { return cursor_; }
   std::unique_ptr<ChangeNotices> NotifyPointerMoves(std::function<void()> on_move) override;
   std::optional<ForegroundWindow> Foreground() override;
+  std::unique_ptr<ChangeNotices> NotifyFrontChanges(std::function<void()> on_change) override;
   std::unique_ptr<TrayIcon> CreateTrayIcon(const std::string& asset,
                                            const std::string& tooltip) override;
 
@@ -77,12 +78,16 @@ class SimWindowSystem : public WindowSystem {
   void ActivateOther(Rect rect);
   // Puts one of the desktop's own windows in front, as each platform reports them.
   void ActivateDesktop(Rect rect);
+  // No window in front, or a query of the window in front that fails.
+  void ActivateNone();
+  // Another program's window comes over ours, the window in front staying as it was.
+  void CoverWindows();
   // Another primary screen, or the same one at a new size, as the desktop reports it.
   void ChangeScreen(int width, int height);
 
   int screen_width = 1920;
   int screen_height = 1080;
-  // Off: a desktop that sends no notices of pointer moves and foreground changes.
+  // Off: a desktop that sends no notices of pointer moves, foreground and front changes.
   bool sends_notices = true;
   bool tray_available = true;
   SimTrayIcon* tray = nullptr;
@@ -97,6 +102,7 @@ class SimWindowSystem : public WindowSystem {
   Point cursor_{0, 0};
   NoticeList pointer_moves_;
   NoticeList foreground_changes_;
+  NoticeList front_changes_;  // of what Foreground() and DesktopRect() answer, and the stacking
 };
 
 }  // namespace tavimora::sim
