@@ -37,7 +37,7 @@ TEST(Win32GlobalHotkeysTest, KeyNamesAreTheSystemsVirtualKeys) {
       {"F0", 0},
       {"F25", 0},
       {"F01", 0},
-      {"F", 0},
+      {"F2x", 0},
       {"PgUp", 0},
       {"", 0},
   };
