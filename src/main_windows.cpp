@@ -1,7 +1,13 @@
 // Wires the Win32 platform to the program and runs the message loop.
+#include <string_view>
+#include <vector>
+
 #include "app/application.h"
+#include "app/command_line.h"
 #include "app/instance_names.h"
 #include "platform/win32/co_guid_source.h"
+#include "platform/win32/command_line_arguments.h"
+#include "platform/win32/console_output.h"
 #include "platform/win32/debug_string_output.h"
 #include "platform/win32/elevated_gamma_range.h"
 #include "platform/win32/gdi_display_gamma.h"
@@ -13,6 +19,7 @@
 #include "platform/win32/run_key_autostart.h"
 #include "platform/win32/thread_worker.h"
 #include "platform/win32/version_ex_os_version.h"
+#include "platform/win32/win32_global_hotkeys.h"
 #include "platform/win32/win32_process.h"
 #include "platform/win32/win32_timer_service.h"
 #include "platform/win32/win32_user_prompt.h"
@@ -21,8 +28,22 @@
 #include "platform/win32/winhttp_client.h"
 #include "ui/unit1_layout.h"
 
+namespace {
+
+int Finish(const tavimora::CommandOutcome& outcome) {
+  tavimora::win32::WriteToStandardStream(STD_OUTPUT_HANDLE, outcome.out);
+  tavimora::win32::WriteToStandardStream(STD_ERROR_HANDLE, outcome.err);
+  return outcome.status;
+}
+
+}  // namespace
+
 int main() {
   using namespace tavimora;
+  const std::vector<std::string> words = win32::CommandLineArguments();
+  const std::vector<std::string_view> arguments(words.begin(), words.end());
+  const ParsedArguments parsed = ParseArguments(arguments);
+  if (const auto outcome = OutcomeWithoutInstance(parsed)) return Finish(*outcome);
   win32::DebugStringOutput debug;
   win32::MutexInstanceGuard guard(kInstanceIdentity, kForm1Caption);
   win32::GdiDisplayGamma gamma(debug);
@@ -44,11 +65,12 @@ int main() {
   win32::ElevatedGammaRange gamma_range;
   platform.gamma_range = &gamma_range;
 
-  Application application(platform, guard);
+  win32::Win32GlobalHotkeys hotkeys;
+  Application application(platform, guard, *parsed.command, &hotkeys);
   // Closing the main window (as the uninstaller asks) and the end of the session restore the
   // display as the exit command does; from before the start on, since an error box of the
   // start-up can wait for the user a long time.
   windows.SetMessageHook(win32::MainWindowMessages(guard, [&application] { application.Quit(); }));
-  if (!application.Start()) return 0;
+  if (!application.Start()) return Finish(application.Outcome());
   return win32::Win32Process::RunMessageLoop();
 }

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/instance_names.h"
+#include "platform/win32/copy_data_request.h"
 #include "platform/win32/main_window_messages.h"
 #include "platform/win32/message_window.h"
 #include "platform/win32/wide_text.h"
@@ -32,11 +37,13 @@ class MutexInstanceGuardTest : public testing::Test {
   }
 
   // Starts the program a second time, as a user would, with `answer_wait` as its bound.
-  HANDLE StartSecond(milliseconds answer_wait) {
+  // With `request`, the start hands that line to the first instance instead.
+  HANDLE StartSecond(milliseconds answer_wait, const std::string& request = {}) {
     const HANDLE process =
         testing_support::StartChild(testing_support::HelperProgram(L"second_start"),
                                     L"\"" + Wide(mutex_name_) + L"\" \"" + Wide(window_title_) +
-                                        L"\" " + std::to_wstring(answer_wait.count()));
+                                        L"\" " + std::to_wstring(answer_wait.count()) +
+                                        (request.empty() ? L"" : L" \"" + Wide(request) + L"\""));
     if (process == nullptr) ADD_FAILURE() << "could not start the second instance";
     return process;
   }
@@ -182,6 +189,98 @@ TEST_F(MutexInstanceGuardTest, FirstInstanceThatHangsInItsHandlerDoesNotHoldTheS
   EXPECT_EQ(RunMessagesUntilEnd(second), 0u);
   EXPECT_EQ(requests_, 1);
   EXPECT_TRUE(second_ended_meanwhile) << "the second start waited for the hung handler";
+}
+
+// The first instance answers each request line with "ok" and the line itself.
+TEST_F(MutexInstanceGuardTest, RequestLinesGetTheFirstInstancesAnswer) {
+  auto first = MakeGuard();
+  ASSERT_TRUE(first->TryBecomeFirst());
+  MainWindow main_window(*first, [this] { ++quits_; });
+  auto second = MakeGuard();
+  ASSERT_FALSE(second->TryBecomeFirst());
+  EXPECT_EQ(second->SendRequest("status"), std::nullopt) << "answered before the guard listens";
+
+  std::vector<std::string> heard;
+  first->ListenForRequests([&heard](std::string_view line) {
+    heard.emplace_back(line);
+    return "ok\n" + std::string(line);
+  });
+  const struct {
+    std::string line;
+    std::optional<std::string> answer;
+  } cases[] = {
+      {"level 60", "ok\nlevel 60"},
+      {"status", "ok\nstatus"},
+      // The grammar is the program's: whatever fits the size reaches it.
+      {"nonsense", "ok\nnonsense"},
+      {std::string(kMaxRequestBytes, 'x'), "ok\n" + std::string(kMaxRequestBytes, 'x')},
+      // Longer than any request: refused unread, with no answer.
+      {std::string(kMaxRequestBytes + 1, 'x'), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    heard.clear();
+    EXPECT_EQ(second->SendRequest(c.line), c.answer) << c.line;
+    EXPECT_EQ(heard.size(), c.answer ? 1u : 0u) << c.line;
+  }
+}
+
+TEST_F(MutexInstanceGuardTest, WithoutAFirstWindowARequestGetsNoAnswer) {
+  auto first = MakeGuard();
+  ASSERT_TRUE(first->TryBecomeFirst());
+  auto second = MakeGuard();
+  EXPECT_EQ(second->SendRequest("status"), std::nullopt);
+}
+
+TEST_F(MutexInstanceGuardTest, OtherCopyDataGoesOnToTheWindowsOwnHandling) {
+  auto guard = MakeGuard();
+  ASSERT_TRUE(guard->TryBecomeFirst());
+  int heard = 0;
+  guard->ListenForRequests([&heard](std::string_view) {
+    ++heard;
+    return std::string("ok\n");
+  });
+  MessageWindow sender(MessageWindow::Kind::kMessageOnly,
+                       [](UINT, WPARAM, LPARAM, LRESULT&) { return false; });
+  char text[] = "status";
+  COPYDATASTRUCT other{0x1234, sizeof text - 1, text};
+  EXPECT_FALSE(guard->AnswerCopyData(sender.Handle(), reinterpret_cast<WPARAM>(sender.Handle()),
+                                     reinterpret_cast<LPARAM>(&other)));
+  EXPECT_EQ(heard, 0);
+}
+
+TEST_F(MutexInstanceGuardTest, OnlyWindowsOfThisSessionMaySendRequests) {
+  MessageWindow own(MessageWindow::Kind::kMessageOnly,
+                    [](UINT, WPARAM, LPARAM, LRESULT&) { return false; });
+  EXPECT_TRUE(InThisSession(own.Handle()));
+  EXPECT_FALSE(InThisSession(nullptr));
+  const HWND gone = [] {
+    MessageWindow window(MessageWindow::Kind::kMessageOnly,
+                         [](UINT, WPARAM, LPARAM, LRESULT&) { return false; });
+    return window.Handle();
+  }();
+  EXPECT_FALSE(InThisSession(gone));
+}
+
+TEST_F(MutexInstanceGuardTest, ARequestFromAnotherProcessIsAnswered) {
+  auto guard = MakeGuard();
+  ASSERT_TRUE(guard->TryBecomeFirst());
+  MainWindow main_window(*guard, [this] { ++quits_; });
+  guard->Listen([this] { ++requests_; });
+  std::vector<std::string> heard;
+  guard->ListenForRequests([&heard](std::string_view line) {
+    heard.emplace_back(line);
+    return "ok\n" + std::string(line);
+  });
+  EXPECT_EQ(RunMessagesUntilEnd(StartSecond(MutexInstanceGuard::kDefaultAnswerWait, "level 60")),
+            0u);
+  EXPECT_EQ(heard, std::vector<std::string>{"level 60"});
+  EXPECT_EQ(requests_, 0) << "a request line is no request for the panel";
+}
+
+TEST_F(MutexInstanceGuardTest, ARequestWithoutAFirstWindowEndsWithoutAnswer) {
+  auto guard = MakeGuard();
+  ASSERT_TRUE(guard->TryBecomeFirst());
+  EXPECT_EQ(RunMessagesUntilEnd(StartSecond(MutexInstanceGuard::kDefaultAnswerWait, "status")), 3u);
 }
 
 }  // namespace

@@ -19,9 +19,10 @@ bool HasTitle(HWND window, const std::wstring& title) {
 
 MessageHook MainWindowMessages(MutexInstanceGuard& guard, std::function<void()> quit) {
   return [title = Utf8ToWide(guard.MainWindowTitle()), &guard, quit = std::move(quit)](
-             HWND window, UINT message, WPARAM wparam, LPARAM) -> std::optional<LRESULT> {
+             HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> std::optional<LRESULT> {
     const bool asks_main_window = message == WM_CLOSE || message == WM_QUERYENDSESSION ||
-                                  message == WM_ENDSESSION || message == guard.ShowPanelMessage();
+                                  message == WM_ENDSESSION || message == WM_COPYDATA ||
+                                  message == guard.ShowPanelMessage();
     if (!asks_main_window || !HasTitle(window, title)) return std::nullopt;
     switch (message) {
       case WM_CLOSE:
@@ -33,6 +34,9 @@ MessageHook MainWindowMessages(MutexInstanceGuard& guard, std::function<void()> 
         // The session ends for certain only when every program has agreed.
         if (wparam) quit();
         return 0;
+      case WM_COPYDATA:
+        if (!guard.AnswerCopyData(window, wparam, lparam)) return std::nullopt;
+        return TRUE;
       default:
         guard.AnswerMessage(message);
         return 0;

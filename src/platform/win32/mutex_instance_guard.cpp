@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/command_line.h"
+#include "platform/win32/copy_data_request.h"
 #include "platform/win32/wide_text.h"
 
 namespace tavimora::win32 {
@@ -41,7 +43,7 @@ bool MutexInstanceGuard::TryBecomeFirst() {
 
 void MutexInstanceGuard::SendShowPanel() {
   // No window yet: the first instance is still starting, and this start ends all the same.
-  const HWND first_window = FindWindowW(nullptr, Utf8ToWide(window_title_).c_str());
+  const HWND first_window = FirstWindow();
   if (first_window == nullptr) return;
   DWORD_PTR ignored = 0;
   SendMessageTimeoutW(first_window, message_, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
@@ -50,6 +52,27 @@ void MutexInstanceGuard::SendShowPanel() {
 
 void MutexInstanceGuard::Listen(std::function<void()> on_show_panel) {
   on_show_panel_ = std::move(on_show_panel);
+}
+
+HWND MutexInstanceGuard::FirstWindow() const {
+  return FindWindowW(nullptr, Utf8ToWide(window_title_).c_str());
+}
+
+std::optional<std::string> MutexInstanceGuard::SendRequest(std::string_view line) {
+  const HWND first_window = FirstWindow();
+  if (first_window == nullptr) return std::nullopt;
+  return SendCopyDataRequest(first_window, line, answer_wait_, kMaxAnswerBytes);
+}
+
+void MutexInstanceGuard::ListenForRequests(
+    std::function<std::string(std::string_view line)> on_request) {
+  on_request_ = std::move(on_request);
+}
+
+bool MutexInstanceGuard::AnswerCopyData(HWND window, WPARAM wparam, LPARAM lparam) {
+  // Without the mutex the title may be another instance's to answer for.
+  if (!first_) return false;
+  return AnswerCopyDataRequest(window, wparam, lparam, on_request_);
 }
 
 bool MutexInstanceGuard::AnswerMessage(UINT message) {

@@ -32,15 +32,24 @@ class MutexInstanceGuard : public InstanceGuard {
   // The main window's procedure hands its messages to AnswerMessage, which calls
   // `on_show_panel` from now on.
   void Listen(std::function<void()> on_show_panel) override;
+  // The request goes as WM_COPYDATA to the first instance's main window (see
+  // copy_data_request.h), which hands it to AnswerCopyData.
+  std::optional<std::string> SendRequest(std::string_view line) override;
+  void ListenForRequests(std::function<std::string(std::string_view line)> on_request) override;
 
   // For the main window's procedure: true when `message` was a later start's request, now
   // handled (its result stays 0, which the sender ignores); false for any other message, and
   // for every message before Listen.
   bool AnswerMessage(UINT message);
+  // For the main window's procedure, with a WM_COPYDATA that `window` received: true when it
+  // was a later start's request line, now answered or refused.
+  bool AnswerCopyData(HWND window, WPARAM wparam, LPARAM lparam);
   UINT ShowPanelMessage() const { return message_; }
   const std::string& MainWindowTitle() const { return window_title_; }
 
  private:
+  HWND FirstWindow() const;
+
   std::string mutex_name_;
   std::string window_title_;
   std::uint32_t message_;
@@ -48,6 +57,7 @@ class MutexInstanceGuard : public InstanceGuard {
   HANDLE mutex_ = nullptr;
   bool first_ = false;
   std::function<void()> on_show_panel_;
+  std::function<std::string(std::string_view line)> on_request_;
 };
 
 }  // namespace tavimora::win32

@@ -1,18 +1,26 @@
 // A later start of the program as the instance tests need it, in a process of its own:
-// second_start <mutex name> <window title> <answer wait in ms>
+// second_start <mutex name> <window title> <answer wait in ms> [<request line>]
 // Ends with 0 after signalling the first instance, 2 when it found itself first, 1 on bad use.
+// With a request line it hands that to the first instead and ends with 0 when the answer was
+// "ok" and the line itself, 3 when no answer came, 4 for any other answer.
 
 #include <cstdlib>
+#include <string>
 
 #include "app/instance_names.h"
 #include "platform/win32/mutex_instance_guard.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) return 1;
+  if (argc != 4 && argc != 5) return 1;
   const tavimora::InstanceIdentity identity{argv[1], tavimora::kShowPanelMessage};
   tavimora::win32::MutexInstanceGuard guard(identity, argv[2],
                                             std::chrono::milliseconds(std::atoi(argv[3])));
   if (guard.TryBecomeFirst()) return 2;
+  if (argc == 5) {
+    const auto answer = guard.SendRequest(argv[4]);
+    if (!answer) return 3;
+    return *answer == "ok\n" + std::string(argv[4]) ? 0 : 4;
+  }
   guard.SendShowPanel();
   return 0;
 }
