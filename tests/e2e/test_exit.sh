@@ -26,14 +26,18 @@ terminate_program
 expect_eq "$(ramp | grep -o 'identity=[a-z]*')" "identity=yes" "ramp after SIGTERM"
 
 # Without a session bus nothing of ours stays behind: no bus is launched for the program's
-# looks for the desktop's services (the tray's watcher, the accessibility bus).
+# looks for the desktop's services (the tray's watcher, the accessibility bus). A bus that an
+# earlier program on a display of the same number left is not ours: only those that come while
+# the program runs count.
 launched_for_us() {
   local pid
   for pid in $(pgrep -f 'dbus-(launch|daemon)' || true); do
+    grep -qxF "$pid" <<<"$buses_before" && continue
     grep -qzx "DISPLAY=$DISPLAY" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
   done
   return 0
 }
+buses_before=$(pgrep -f 'dbus-(launch|daemon)' || true)
 : >"$log"
 (unset DBUS_SESSION_BUS_ADDRESS; exec "$program" 2>>"$log") &
 program_pid=$!
