@@ -251,16 +251,20 @@ const GammaTable& ScreenFilter::Table() const {
   return Built() ? *screens_.front().table : kNothingCaptured;
 }
 
-const GammaTable* ScreenFilter::TableOf(DisplayId display) const {
+const ScreenFilter::Screen* ScreenFilter::ScreenOf(DisplayId display) const {
   const auto found = std::find_if(screens_.begin(), screens_.end(),
                                   [display](const Screen& screen) { return screen.id == display; });
-  return found != screens_.end() ? found->table.get() : nullptr;
+  return found != screens_.end() ? &*found : nullptr;
+}
+
+const GammaTable* ScreenFilter::TableOf(DisplayId display) const {
+  const Screen* screen = ScreenOf(display);
+  return screen != nullptr ? screen->table.get() : nullptr;
 }
 
 std::optional<int> ScreenFilter::LostBitsOf(DisplayId display) const {
-  const auto found = std::find_if(screens_.begin(), screens_.end(),
-                                  [display](const Screen& screen) { return screen.id == display; });
-  return found != screens_.end() ? found->lost_bits : std::nullopt;
+  const Screen* screen = ScreenOf(display);
+  return screen != nullptr ? screen->lost_bits : std::nullopt;
 }
 
 }  // namespace tavimora

@@ -78,6 +78,8 @@ class ScreenFilter {
     bool change_told = false;          // since the display was last found as left
   };
 
+  // The captured display `display`; nullptr while it is not captured.
+  const Screen* ScreenOf(DisplayId display) const;
   // The display with its table from its current ramp; nothing when the ramp cannot be read.
   std::optional<Screen> Capture(DisplayId display);
   // The ramp to take as `screen`'s own, which shows `on_display`; whether it must be set.
