@@ -23,6 +23,7 @@ if [ "${1:-}" = --compositor ]; then
 fi
 program=$(realpath "${1:-$root/build/src/tavimora}")
 minimal_window="$(dirname "$(dirname "$program")")/bench/minimal_qt_window"
+# shellcheck source=process_figures.sh
 source "$root/bench/process_figures.sh"
 work=$(mktemp -d)
 bench_desktop 'rm -rf "$work"'
@@ -35,8 +36,8 @@ sleep 1
 private_dirty() { awk '/^Private_Dirty/ {print $2}' "/proc/$1/smaps_rollup"; }
 kilobytes() { process_anon_memory "$1" | awk '{print $1}'; }
 
-"$minimal_window" & anchor=$!; pids+=($anchor)
-"$program" 2>"$work/log" & pid=$!; pids+=($pid)
+"$minimal_window" & anchor=$!; pids+=("$anchor")
+"$program" 2>"$work/log" & pid=$!; pids+=("$pid")
 sleep 4  # both drawn, the program's fade-in over
 program_kb=$(kilobytes "$pid") anchor_kb=$(kilobytes "$anchor")
 echo "anonymous memory at rest: $program_kb kB (private dirty $(private_dirty "$pid") kB);" \
@@ -53,7 +54,7 @@ read -r bar_w bar_h bar_x bar_y < <(import -window root png:- | convert - -fuzz 
 dial_x=$((bar_x + bar_w - 85)) dial_y=$((bar_y + bar_h / 2))
 # 200 moves, 10 ms apart: four sweeps of 50 pixels each way in steps of 2 pixels.
 moves=()
-for sweep in 1 2 3 4; do
+for _ in 1 2 3 4; do
   for i in $(seq 1 25); do moves+=(mousemove_relative -- -2 0 sleep 0.01); done
   for i in $(seq 1 25); do moves+=(mousemove_relative -- 2 0 sleep 0.01); done
 done

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Figures of a running process, sourced by the program benchmarks (bench/*_bench.sh).
 
 # The median of the numbers on standard input, one a line.
@@ -53,10 +54,11 @@ measure_rest() {
 # the script; then the shell command $1 runs (the clean-up of $work).
 bench_background='#5a7fa8'
 bench_desktop() {
+  : "${work:?the benchmark sets work to its folder}"
   export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
   mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
   pids=()
-  # shellcheck disable=SC2064  # the clean-up command is fixed now, the pids at the exit
+  # shellcheck disable=SC2064,SC2154  # the clean-up command is fixed now, the pids at the exit
   trap "for p in \"\${pids[@]}\"; do kill \"\$p\" 2>/dev/null || true; done; $1" EXIT
   xsetroot -solid "$bench_background"
   openbox >/dev/null 2>&1 &

@@ -21,6 +21,7 @@ build=$(dirname "$(dirname "$program")")
 exec_to_pixels="$build/bench/exec_to_pixels"
 minimal_window="$build/bench/minimal_qt_window"
 runs=${RUNS:-9}
+# shellcheck source=process_figures.sh
 source "$root/bench/process_figures.sh"
 work=$(mktemp -d)
 bench_desktop 'rm -rf "$work"'
@@ -42,7 +43,7 @@ program_ms=$(median <"$work/program")
 echo "exec to the ball's pixels: $program_ms ms; minimal Qt window $anchor_ms ms;" \
      "ratio $(echo "scale=2; $program_ms / $anchor_ms" | bc -l)x (median of $runs)"
 
-"$program" 2>"$work/log" & pid=$!; pids+=($pid)
+"$program" 2>"$work/log" & pid=$!; pids+=("$pid")
 sleep 3  # the ball is drawn and the fade-in has ended
 measure_rest "at rest" 10 "$pid"
 

@@ -22,14 +22,16 @@ windows_build=$(realpath "${2:-$root/build-windows}")
 exec_to_pixels="$linux_build/bench/exec_to_pixels"
 input_to_ramp="$linux_build/bench/tools/input_to_ramp"
 runs=${RUNS:-9}
+# shellcheck source=process_figures.sh
 source "$root/bench/process_figures.sh"
+# shellcheck source=../tests/wine-prefix.sh
 source "$root/tests/wine-prefix.sh"
 bench_desktop finish
 keep_foreground_in_wine
 # The Wine server of this prefix, kept running between the starts as a desktop session keeps
 # it, so that the start-up figure is the program's and not the server's.
 wineserver -k 2>/dev/null || true
-wineserver -f -p & wineserver_pid=$!; pids+=($wineserver_pid)
+wineserver -f -p & wineserver_pid=$!; pids+=("$wineserver_pid")
 sleep 1
 
 # Points of the layout: inside the visible half of the ball at rest; the mini panel's ball once
@@ -69,7 +71,7 @@ bench_program() {
   done
   echo "exec to the ball's pixels: $(median <"$work/start-up") ms (median of $runs)"
 
-  "$@" >/dev/null 2>&1 & pid=$!; pids+=($pid)
+  "$@" >/dev/null 2>&1 & pid=$!; pids+=("$pid")
   wait_drawn $ball_x $ball_y
   sleep 5  # the fade-in has ended, on a loaded machine too
   measure_rest "at rest" 10 "$pid" "${others[@]}"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run Windows programs under Wine: makes a Wine prefix for this run
 # in a temporary folder, $work, and ends every Wine process and removes the folder when the
 # script exits. Run it on an X server (tests/with-xorg-dummy): Wine's windows, messages and

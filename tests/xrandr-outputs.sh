@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The dummy video driver's outputs, switched on and read with xrandr: sourced by the scripts
 # that need several screens.
 

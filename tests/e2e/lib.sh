@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared set-up of the end-to-end tests: a 1920 x 1080 virtual X server with a light window
 # manager, a private settings and runtime folder, and the program with its stderr kept.
 # Sourced by each test_*.sh with the program's path as $1.
@@ -10,6 +11,9 @@ if [ "${e2e_server:-xvfb}" = xorg-dummy ] && [ -z "${TAVIMORA_E2E_ON_XORG_DUMMY:
     bash "$0" "$@"
 fi
 
+# shellcheck source=../../scripts/x-server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x-server.sh"
+# shellcheck source=../xrandr-outputs.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../xrandr-outputs.sh"
 
 program=$(realpath "$1")
@@ -51,20 +55,12 @@ start_desktop() {
     start_window_manager
     return 0
   fi
-  local n
-  for n in $(seq 150 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1920x1080x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-    pids+=($!)
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-    xdpyinfo >/dev/null 2>&1 || continue
-    start_window_manager
-    # The virtual server starts with an empty ramp; give it a real one to capture.
-    "$gamma_tool" --identity
-    return 0
-  done
-  fail "could not start a virtual X server"
+  x_server_start Xvfb -screen 0 1920x1080x24 -noreset -nolisten tcp ||
+    fail "could not start a virtual X server"
+  pids+=("$x_server_pid")
+  start_window_manager
+  # The virtual server starts with an empty ramp; give it a real one to capture.
+  "$gamma_tool" --identity
 }
 
 start_program() {

@@ -2,6 +2,7 @@
 # Commands of a later start: --level changes the running program's ramp, --status reads it
 # back, --off, --on and --toggle act as the switch does, and a bad argument changes nothing.
 # Without a running program --status says so and ends with 3, and --level starts it.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The exit text and SIGTERM both put the captured ramp back and end with status 0.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
 start_program

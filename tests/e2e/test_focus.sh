@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The ball appears without taking the keyboard from the user's window, at the start and when
 # it comes back after a full-screen program; opening the full panel brings it forward.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
 xmessage -geometry 300x100+100+100 "a window of the user" 2>/dev/null &

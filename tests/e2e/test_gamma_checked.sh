@@ -5,6 +5,7 @@
 # where the runtime folder cannot be used and both the lock and the kept capture fall back to
 # the cache folder.
 e2e_server=xorg-dummy
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
 "$gamma_tool" --identity

@@ -3,6 +3,7 @@
 # while the program runs gets the level, a mode change keeps it, one switched off and on again
 # is not filtered twice, and SIGTERM puts every monitor's own ramp back.
 e2e_server=xorg-dummy
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
 add_output DUMMY1 1280x720 --right-of DUMMY0

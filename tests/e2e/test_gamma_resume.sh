@@ -3,6 +3,7 @@
 # a fake logind on a private system bus) both get the level again, each from its own ramp; a
 # kill and a restart filter neither twice, and SIGTERM puts both monitors' own ramps back.
 e2e_server=xorg-dummy
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
 add_output DUMMY1 1280x720 --right-of DUMMY0

@@ -2,6 +2,7 @@
 # The global hotkeys: Ctrl+Alt+PageUp and PageDown step the level as the steppers do, with
 # NumLock on as well as off, the level is saved a second after the keys are let go, and
 # Ctrl+Alt+End switches the filter off and on as the mini panel's switch does.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
 start_program

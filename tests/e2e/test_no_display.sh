@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Started where no desktop can show it, the program says so in one line and ends with 1,
 # rather than the toolkit aborting it; it leaves no instance lock behind.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # A display number that no server holds.
 free_display=

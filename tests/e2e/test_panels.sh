@@ -2,6 +2,7 @@
 # Hover slides the mini panel out and back; a click on its ball opens the full panel with the
 # card; dragging the dial shows the level display and changes the ramp; releasing over the
 # dial saves the level.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
 start_program

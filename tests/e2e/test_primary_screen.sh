@@ -6,6 +6,7 @@
 # other goes off and the primary one moves into its place, the ball moves to the new edge.
 # shellcheck disable=SC2034  # read by lib.sh
 e2e_server=xorg-dummy
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
 add_output DUMMY1 1280x720 --right-of DUMMY0

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Starting the program again opens the running one's full panel and ends with status 0.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
 start_program

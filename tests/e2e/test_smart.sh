@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Smart adjustment: turned on at a place where it is night now, the filter fades in; the
 # choice survives a restart; at a place where it is day the start leaves the filter off.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
 

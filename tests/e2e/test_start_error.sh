@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # An error box of the start-up waits for the user: meanwhile nothing runs into the unfinished
 # start, nothing dims the screen, and a quit signal still puts the captured ramp back.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
 # The start-with-login choice stored with the wrong type: the first show stops at reading it.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program starts at the right edge with the ball half on the screen and fades the
 # filter in to the default level.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
 start_program

@@ -19,6 +19,7 @@
 
 #include "platform/linux/x11_error_trap.h"
 #include "poll_loop.h"
+#include "test_environment.h"
 
 // Last: Xlib's macros would otherwise rewrite names in the headers above.
 #include <X11/Xatom.h>
@@ -155,12 +156,12 @@ class Probe {
 class X11DesktopTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY: run under tests/with-xvfb";
+    if (std::getenv("DISPLAY") == nullptr) TAVIMORA_MISSING_ENVIRONMENT("no DISPLAY: run under tests/with-xvfb");
     desktop_ = X11Desktop::Connect();
     ASSERT_NE(desktop_, nullptr);
     ours_.emplace(200, 100, 120, 90);
     if (GetParam()) {  // with a window manager
-      if (std::system("command -v openbox >/dev/null") != 0) GTEST_SKIP() << "no openbox";
+      if (std::system("command -v openbox >/dev/null") != 0) TAVIMORA_MISSING_ENVIRONMENT("no openbox");
       wm_ = ::fork();
       if (wm_ == 0) {
         ::execlp("openbox", "openbox", "--sm-disable", nullptr);
@@ -246,8 +247,10 @@ TEST_P(X11DesktopTest, AnswersFollowAnotherClientsWindowAsItComesResizesAndGoes)
   }));
 }
 
-TEST_P(X11DesktopTest, AWindowManagerIsFollowedWhileItRunsAndNotAfter) {
-  if (GetParam()) GTEST_SKIP() << "plays the window manager itself";
+// Plays the window manager itself, so it runs only on the bare server.
+class X11DesktopWithoutWindowManagerTest : public X11DesktopTest {};
+
+TEST_P(X11DesktopWithoutWindowManagerTest, AWindowManagerIsFollowedWhileItRunsAndNotAfter) {
   BringOursToTheFront();
 
   Probe first(40, 50, 100, 100);
@@ -368,6 +371,8 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, X11DesktopTest, ::testing:
                          [](const ::testing::TestParamInfo<bool>& param_info) {
                            return param_info.param ? "openbox" : "bare";
                          });
+INSTANTIATE_TEST_SUITE_P(BareServer, X11DesktopWithoutWindowManagerTest,
+                         ::testing::Values(false));
 
 }  // namespace
 }  // namespace tavimora::linux_platform

@@ -19,6 +19,7 @@
 #include "platform/linux/session_type.h"
 #include "platform/sim/sim_captured_ramp_keeper.h"
 #include "platform/sim/sim_debug_output.h"
+#include "test_environment.h"
 
 namespace tavimora::linux_platform {
 namespace {
@@ -32,7 +33,7 @@ using testing_support::ScopedEnv;
 class X11DisplayGammaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY: run under tests/with-xvfb";
+    if (std::getenv("DISPLAY") == nullptr) TAVIMORA_MISSING_ENVIRONMENT("no DISPLAY: run under tests/with-xvfb");
   }
 
   // The primary output's CRTC.
@@ -151,7 +152,7 @@ class X11DisplayGammaTwoOutputsTest : public X11DisplayGammaTest {
     X11DisplayGammaTest::SetUp();
     if (IsSkipped()) return;
     if (!Xrandr("| grep -q '^DUMMY1 '")) {
-      GTEST_SKIP() << "no second output: run under tests/with-xorg-dummy";
+      TAVIMORA_MISSING_ENVIRONMENT("no second output: run under tests/with-xorg-dummy");
     }
   }
   void TearDown() override { Xrandr("--output DUMMY1 --off"); }

@@ -8,6 +8,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
+#include "test_environment.h"
+
 namespace tavimora::linux_platform {
 namespace {
 
@@ -34,7 +36,7 @@ int EarlierHandler(Display*, XErrorEvent*) {
 class X11ErrorTrapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY: run under tests/with-xvfb";
+    if (std::getenv("DISPLAY") == nullptr) TAVIMORA_MISSING_ENVIRONMENT("no DISPLAY: run under tests/with-xvfb");
     display_ = XOpenDisplay(nullptr);
     ASSERT_NE(display_, nullptr);
   }
@@ -122,11 +124,19 @@ TEST_F(X11ErrorTrapTest, TheEarlierHandlerComesBackAfterTheOutermostTrap) {
   XSetErrorHandler(before);
 }
 
+// Xlib's own handler would print the late error and end the process with status 1.
 TEST_F(X11ErrorTrapTest, ClosingReadsLateErrorsWithoutEndingTheProcess) {
-  MapAMissingWindow(display_);
-  CloseX11Display(display_);
-  display_ = nullptr;
-  SUCCEED();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        XSetErrorHandler(nullptr);
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) std::exit(2);
+        MapAMissingWindow(display);
+        CloseX11Display(display);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

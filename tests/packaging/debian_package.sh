@@ -18,7 +18,7 @@ lintian --fail-on error,warning "$deb" 2> >(grep -v 'root privileges' >&2) ||
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libqt6svg6 libx11-6 libxrandr2 libuuid1 qt6-qpa-plugins; do
-  [[ ",$depends," =~ [,\ ]$library[\ ,] ]] || fail "Depends lacks $library: $depends"
+  [[ ",$depends," =~ [,\ ]${library}[\ ,] ]] || fail "Depends lacks $library: $depends"
 done
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')

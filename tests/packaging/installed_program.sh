@@ -6,6 +6,7 @@
 # after a package upgrade has replaced the running program's file.
 # $2 is the built program, whose gamma tool the shared set-up uses.
 build=$1
+# shellcheck source=../e2e/lib.sh
 source "$(dirname "$0")/../e2e/lib.sh" "$2"
 
 prefix="$work/prefix"

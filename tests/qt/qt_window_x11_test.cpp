@@ -12,6 +12,7 @@
 #include "platform/linux/x11_desktop.h"
 #include "platform/qt/qt_window.h"
 #include "scene/compose.h"
+#include "test_environment.h"
 
 // Last: Xlib's macros would otherwise rewrite names in the headers above.
 #include <X11/Xatom.h>
@@ -27,7 +28,7 @@ bool Mapped(QtWindow& window) {
 
 TEST(QtWindowOnX11Test, EachWindowComesToTheForegroundAndIsReportedThere) {
   qt_testing::EnsureGuiApp();
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs X";
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) TAVIMORA_MISSING_ENVIRONMENT("needs X");
   const auto desktop = linux_platform::X11Desktop::Connect();
   ASSERT_NE(desktop, nullptr);
   scene::Scene scene(120, 90);
@@ -83,7 +84,7 @@ class SilentWindowManager {
 
 TEST(QtWindowOnX11Test, AskedToComeForwardItStaysInFrontUntilAnotherWindowIsMadeActive) {
   qt_testing::EnsureGuiApp();
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs X";
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) TAVIMORA_MISSING_ENVIRONMENT("needs X");
   const auto desktop = linux_platform::X11Desktop::Connect();
   ASSERT_NE(desktop, nullptr);
   SilentWindowManager manager;

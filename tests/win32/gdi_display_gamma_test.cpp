@@ -17,6 +17,7 @@
 #include "platform/sim/sim_debug_output.h"
 #include "platform/win32/wide_text.h"
 #include "win32/under_wine.h"
+#include "test_environment.h"
 
 // What comes back from the display.
 // - Under Wine, SetDeviceGammaRamp hands the ramp to the X server's XF86VidMode ramp and
@@ -136,8 +137,9 @@ class GdiDisplayGammaTest : public ::testing::Test {
   void SetUp() override {
     screen = PrimaryOf(gamma);
     if (!gamma.ReadRamp(screen, original)) {
-      GTEST_SKIP() << "the display has no gamma ramp: under Wine, run on Xorg with the dummy "
-                      "driver (tests/with-xorg-dummy)";
+      TAVIMORA_MISSING_ENVIRONMENT(
+          "the display has no gamma ramp: under Wine, run on Xorg with the dummy driver "
+          "(tests/with-xorg-dummy)");
     }
     debug.lines.clear();
   }
@@ -168,7 +170,8 @@ TEST_F(GdiDisplayGammaTest, EveryLevelReachesTheDisplay) {
 TEST_F(GdiDisplayGammaTest, TheXServerShowsTheRampWineSet) {
   if (!UnderWine()) GTEST_SKIP() << "Windows has no X server";
   if (std::getenv("TAVIMORA_GAMMA_PROBE") == nullptr) {
-    GTEST_SKIP() << "TAVIMORA_GAMMA_PROBE does not name the Linux build's tavimora-gamma";
+    TAVIMORA_MISSING_ENVIRONMENT(
+        "TAVIMORA_GAMMA_PROBE does not name the Linux build's tavimora-gamma");
   }
   for (const int level : {1, 20, 100}) {
     const GammaRamp set = FilterRamp(IdentityRamp(), level);
@@ -190,10 +193,10 @@ TEST_F(GdiDisplayGammaTest, TheXServerShowsTheRampWineSet) {
 // the display is shown again, without a detour through another ramp.
 TEST_F(GdiDisplayGammaTest, UnderWineTheSameRampSetAgainAfterAForeignResetIsShown) {
   if (!UnderWine() || std::getenv("TAVIMORA_GAMMA_PROBE") == nullptr) {
-    GTEST_SKIP() << "needs Wine and TAVIMORA_GAMMA_PROBE";
+    TAVIMORA_MISSING_ENVIRONMENT("needs Wine and TAVIMORA_GAMMA_PROBE");
   }
   if (GetFileAttributesW(L"Z:\\usr\\bin\\xgamma") == INVALID_FILE_ATTRIBUTES) {
-    GTEST_SKIP() << "needs xgamma (x11-xserver-utils)";
+    TAVIMORA_MISSING_ENVIRONMENT("needs xgamma (x11-xserver-utils)");
   }
   MONITORINFOEXW primary{};
   primary.cbSize = sizeof primary;
@@ -308,7 +311,9 @@ TEST(GdiDisplayGammaWithoutRamp, EveryCallFailsWithOneLineAndTheFilterStaysOff) 
   GdiDisplayGamma gamma(debug);
   const DisplayId screen = PrimaryOf(gamma);
   GammaRamp ramp;
-  if (gamma.ReadRamp(screen, ramp)) GTEST_SKIP() << "the display has a gamma ramp";
+  if (gamma.ReadRamp(screen, ramp)) {
+    TAVIMORA_MISSING_ENVIRONMENT("the display has a gamma ramp: run on Xvfb (scripts/test-windows does)");
+  }
   EXPECT_FALSE(gamma.ReadRamp(screen, ramp));
   EXPECT_FALSE(gamma.SetRamp(screen, IdentityRamp()));
   EXPECT_FALSE(gamma.SetRamp(screen, IdentityRamp()));

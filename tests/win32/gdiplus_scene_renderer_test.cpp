@@ -14,6 +14,7 @@
 #include "platform/win32/gdiplus_session.h"
 #include "png_files.h"
 #include "preview_states.h"
+#include "test_environment.h"
 
 namespace tavimora::win32 {
 namespace {
@@ -127,8 +128,8 @@ TEST_P(GdiplusSceneRendererStates, EveryStateLooksAsOnLinux) {
   const double scale = percent / 100.0;
   const std::string references = ReferenceFolder(percent);
   if (references.empty()) {
-    GTEST_SKIP() << "no Linux renders at " << percent
-                 << " %: set TAVIMORA_RENDER_REFERENCES (scripts/test-windows does)";
+    TAVIMORA_MISSING_ENVIRONMENT("no Linux renders at " << percent
+                                 << " %: set TAVIMORA_RENDER_REFERENCES (scripts/test-windows does)");
   }
   GdiplusSceneRenderer renderer;
   for (const std::string& state : preview::StateNames()) {
