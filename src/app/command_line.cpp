@@ -10,29 +10,20 @@
 namespace tavimora {
 namespace {
 
-struct Option {
-  std::string_view name;
+// Each command without a value: its option, and its word in a request between instances
+// (none for what the starting instance answers itself).
+struct CommandWords {
   CommandKind kind;
+  std::string_view option;
+  std::string_view request;
 };
-constexpr std::array<Option, 6> kPlainOptions = {{
-    {"--on", CommandKind::kOn},
-    {"--off", CommandKind::kOff},
-    {"--toggle", CommandKind::kToggle},
-    {"--status", CommandKind::kStatus},
-    {"--help", CommandKind::kHelp},
-    {"--version", CommandKind::kVersion},
-}};
-
-// The words of a request, in the order of the kinds they stand for.
-struct RequestWord {
-  std::string_view word;
-  CommandKind kind;
-};
-constexpr std::array<RequestWord, 4> kRequestWords = {{
-    {"on", CommandKind::kOn},
-    {"off", CommandKind::kOff},
-    {"toggle", CommandKind::kToggle},
-    {"status", CommandKind::kStatus},
+constexpr std::array<CommandWords, 6> kCommandWords = {{
+    {CommandKind::kOn, "--on", "on"},
+    {CommandKind::kOff, "--off", "off"},
+    {CommandKind::kToggle, "--toggle", "toggle"},
+    {CommandKind::kStatus, "--status", "status"},
+    {CommandKind::kHelp, "--help", {}},
+    {CommandKind::kVersion, "--version", {}},
 }};
 constexpr std::string_view kLevelWord = "level ";
 
@@ -60,10 +51,10 @@ ParsedArguments Error(std::string text) {
 
 ParsedArguments ParseOne(std::span<const std::string_view> arguments) {
   const std::string_view option = arguments[0];
-  for (const Option& plain : kPlainOptions) {
-    if (option != plain.name) continue;
+  for (const CommandWords& words : kCommandWords) {
+    if (option != words.option) continue;
     if (arguments.size() > 1) return Error("一次只能给一个选项。");
-    return {Command{plain.kind, 0}, {}};
+    return {Command{words.kind, 0}, {}};
   }
   std::optional<std::string_view> value;
   std::size_t used = 1;
@@ -120,16 +111,16 @@ std::string RequestText(const Command& command) {
   if (command.kind == CommandKind::kLevel) {
     return std::string(kLevelWord) + std::to_string(command.level);
   }
-  for (const RequestWord& word : kRequestWords) {
-    if (word.kind == command.kind) return std::string(word.word);
+  for (const CommandWords& words : kCommandWords) {
+    if (words.kind == command.kind) return std::string(words.request);
   }
   return {};
 }
 
 std::optional<Command> ParseRequest(std::string_view line) {
   if (line.size() > kMaxRequestBytes) return std::nullopt;
-  for (const RequestWord& word : kRequestWords) {
-    if (line == word.word) return Command{word.kind, 0};
+  for (const CommandWords& words : kCommandWords) {
+    if (!words.request.empty() && line == words.request) return Command{words.kind, 0};
   }
   if (!line.starts_with(kLevelWord)) return std::nullopt;
   const std::optional<int> level = ReadLevel(line.substr(kLevelWord.size()));

@@ -28,15 +28,14 @@ at_20_with_third=$(ramp)
 
 add_output DUMMY1 1024x768 --right-of DUMMY0
 xrandr --output DUMMY2 --right-of DUMMY1
-sleep 0.5  # what the program does on the change, it does within this
-expect_eq "$(ramp)" "$at_20_with_third" "the level after a mode change"
+shows_level_20_everywhere() { [ "$(ramp)" = "$at_20_with_third" ]; }
+wait_until "the level after a mode change is not level 20 on every monitor" shows_level_20_everywhere
 
 # Off and on again: the CRTC still shows level 20 of its own ramp, which is no ramp of its own.
 xrandr --output DUMMY2 --off
 sleep 0.5
 add_output DUMMY2 640x480 --right-of DUMMY1
-sleep 0.5
-expect_eq "$(ramp)" "$at_20_with_third" "a monitor back on, filtered once"
+wait_until "a monitor back on does not show level 20 of its own ramp" shows_level_20_everywhere
 
 terminate_program
 expect_eq "$(ramp | head -n 2)" "$own" "the monitors' own ramps after SIGTERM"

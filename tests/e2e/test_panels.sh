@@ -29,9 +29,9 @@ before=$(ramp)
 # Drag the dial's thumb from the left part of the track to the right part and release there.
 xdotool mousemove 1700 396 mousedown 1
 for x in 1720 1740 1760 1780 1800 1820; do xdotool mousemove "$x" 397; sleep 0.05; done
-sleep 0.2
 # The level display shows its plate in the middle of the screen.
-[ "$(pixel 960 580)" != "$(pixel 960 900)" ] || fail "the level display is not shown"
+level_display_shown() { [ "$(pixel 960 580)" != "$(pixel 960 900)" ]; }
+wait_until "the level display is not shown" level_display_shown
 xdotool mouseup 1
 wait_for_match '^SavePercent:[0-9]+$'
 [ "$(ramp)" != "$before" ] || fail "the ramp did not change"

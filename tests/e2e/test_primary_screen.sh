@@ -104,9 +104,8 @@ timeout 10 "$program" 2>/dev/null || fail "second start ended with status $?"
 wait_for_left $((px + 1530))
 xdotool mousemove $((px + 1650)) 396 mousedown 1
 for x in 1670 1690 1710 1730 1750 1770; do xdotool mousemove $((px + x)) 397; sleep 0.05; done
-sleep 0.2
-[ "$(pixel $((px + 960)) 580)" != "$(pixel $((px + 960)) 900)" ] ||
-  fail "the level display is not shown in the middle of the primary screen"
+level_display_shown() { [ "$(pixel $((px + 960)) 580)" != "$(pixel $((px + 960)) 900)" ]; }
+wait_until "the level display is not shown in the middle of the primary screen" level_display_shown
 nothing_on_other "full panel and level display"
 xdotool mouseup 1
 stop_program

@@ -22,7 +22,7 @@ expect_eq "$(ramp | grep -o 'identity=[a-z]*')" "identity=no" "ramp after the fa
 
 # The filter switched off by hand on the mini panel.
 xdotool mousemove 1905 382
-sleep 0.5
+wait_for_left 1640
 read -r left top < <(window_position)
 xdotool mousemove $((left + 192)) $((top + 120)) click 1
 wait_until "the filter switch did not turn the filter off" \
@@ -30,7 +30,7 @@ wait_until "the filter switch did not turn the filter off" \
 
 # The full panel with its card: a click on the mini panel's ball.
 xdotool mousemove $((left + 78)) $((top + 127)) click 1
-sleep 0.8
+wait_for_left 1580
 read -r left top < <(window_position)
 # The smart switch: the card at (-83, 83), the list at (113, 95) on it, the switch at
 # (199, 97) in the list, 43 x 29.

@@ -58,14 +58,20 @@ TEST_F(PanelMotionTest, TheCursorOnAnEdgeOfTheMiniRectKeepsThePanelOut) {
     Advance(50);
     EXPECT_EQ(form->UiState, ui_state::kMiniPanel) << p.x << "," << p.y;
   }
-  for (const Point p : {Point{1700, 269}, Point{1700, 468}}) {
-    SetUp();
-    SlideMiniPanelOut();
-    MoveCursorTo(p.x, p.y);
-    Advance(10);
-    EXPECT_EQ(form->UiState, ui_state::kSliding) << p.x << "," << p.y;
-  }
 }
+
+class PanelMotionOffTheMiniRectTest : public PanelMotionTest,
+                                      public testing::WithParamInterface<Point> {};
+
+TEST_P(PanelMotionOffTheMiniRectTest, OnePixelOffTheRectSlidesThePanelBack) {
+  SlideMiniPanelOut();
+  MoveCursorTo(GetParam().x, GetParam().y);
+  Advance(10);
+  EXPECT_EQ(form->UiState, ui_state::kSliding);
+}
+
+INSTANTIATE_TEST_SUITE_P(AboveAndBelow, PanelMotionOffTheMiniRectTest,
+                         testing::Values(Point{1700, 269}, Point{1700, 468}));
 
 TEST_F(PanelMotionTest, DraggingTheMiniPanelLeftOpensTheFullPanelOtherDragsDoNot) {
   SlideMiniPanelOut();
@@ -111,25 +117,25 @@ TEST_F(PanelMotionTest, ClickingTheBallOpensTheFullPanelWithTheCardAndLosingFocu
   EXPECT_EQ(Left(), 1890);
 }
 
-TEST_F(PanelMotionTest, TrayPressesOpenThePanelOnceAndBringItForward) {
-  struct Case {
-    scene::MouseButton button;
-    const char* seen;
-  };
-  for (const Case c :
-       {Case{scene::MouseButton::Left, "full "}, Case{scene::MouseButton::Right, "full card "},
-        Case{scene::MouseButton::Middle, "full "}}) {
-    SetUp();
-    ClickElsewhere();
-    sim.windows.tray->OnMouseDown(c.button);
-    EXPECT_TRUE(Window1().IsForeground());
-    EXPECT_EQ(form->UiState, ui_state::kFullPanel);
-    EXPECT_EQ(Left(), 1530);
-    EXPECT_EQ(Seen(), c.seen);
-    EXPECT_TRUE(form->PanelOpen);
-    sim.windows.tray->OnMouseDown(c.button);
-    EXPECT_EQ(Left(), 1530) << "a second press only brings the window forward";
-  }
+struct TrayPress {
+  scene::MouseButton button;
+  const char* seen;
+};
+
+class PanelMotionTrayTest : public PanelMotionTest,
+                            public testing::WithParamInterface<TrayPress> {};
+
+TEST_P(PanelMotionTrayTest, APressOpensThePanelOnceAndBringsItForward) {
+  ClickElsewhere();
+  sim.windows.tray->OnMouseDown(GetParam().button);
+  EXPECT_TRUE(Window1().IsForeground());
+  EXPECT_EQ(form->UiState, ui_state::kFullPanel);
+  EXPECT_EQ(Left(), 1530);
+  EXPECT_EQ(Seen(), GetParam().seen);
+  EXPECT_TRUE(form->PanelOpen);
+  sim.windows.tray->OnMouseDown(GetParam().button);
+  EXPECT_EQ(Left(), 1530) << "a second press only brings the window forward";
+
   // Clicking elsewhere closes it; it slides back in 37 ticks.
   ClickElsewhere();
   Advance(20 + 360);
@@ -138,6 +144,11 @@ TEST_F(PanelMotionTest, TrayPressesOpenThePanelOnceAndBringItForward) {
   EXPECT_EQ(Left(), 1890);
   EXPECT_FALSE(form->PanelOpen);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachButton, PanelMotionTrayTest,
+                         testing::Values(TrayPress{scene::MouseButton::Left, "full "},
+                                         TrayPress{scene::MouseButton::Right, "full card "},
+                                         TrayPress{scene::MouseButton::Middle, "full "}));
 
 TEST_F(PanelMotionTest, ATrayPressOverAPanelOpenedByTheBallMovesItAgain) {
   SlideMiniPanelOut();
@@ -199,42 +210,58 @@ TEST_F(PanelMotionTest, AHoverBeforeTheFirstSlideBackAfterStartSlidesOutCleanly)
 
 // A new primary screen (another monitor made primary, or a new size): whatever was out, the
 // ball rests at the new screen's edge, and the panels slide on that screen afterwards.
-TEST_F(PanelMotionTest, ANewPrimaryScreenPutsTheBallAtItsEdgeFromEveryState) {
-  struct Case {
-    const char* situation;
-    std::function<void()> bring_about;
-  };
-  const Case cases[] = {
-      {"resting", [] {}},
-      {"sliding out", [this] { form->dxScene1->MouseMove(10, 100), Advance(50); }},
-      {"mini panel out, drag origin taken", [this] { SlideMiniPanelOut(), Advance(20); }},
-      {"sliding back", [this] { SlideMiniPanelOut(), MoveCursorTo(0, 0), Advance(50); }},
-      {"full panel from the tray", [this] { form->TrayIcon1MouseDown(scene::MouseButton::Right); }},
-  };
-  for (const Case& c : cases) {
-    sim.windows.screen_width = 1920;
-    sim.windows.screen_height = 1080;
-    SetUp();
-    c.bring_about();
-    sim.windows.ChangeScreen(1280, 720);
-    EXPECT_EQ(Seen(), "ball ") << c.situation;
-    EXPECT_EQ(form->UiState, ui_state::kResting) << c.situation;
-    EXPECT_EQ(Left(), 1250) << c.situation;
-    EXPECT_EQ(Top(), 180) << c.situation;
-    EXPECT_THAT(TakeLines(), ElementsAre("screen changed..left=1250 top=180")) << c.situation;
-    Advance(1000);
-    EXPECT_EQ(Left(), 1250) << c.situation << ": no slide goes on to the old edge";
+class PanelMotionScreenChangeTest;
+struct ScreenChangeSituation {
+  const char* name;
+  void (*bring_about)(PanelMotionScreenChangeTest&);
+};
 
-    // The mini panel's drag origin from the old screen lies far right of the new one: it must
-    // not read the next mini panel as dragged to the left.
-    MoveCursorTo(1100, 200);
-    form->dxScene1->MouseMove(10, 100);
-    Advance(300);
-    EXPECT_EQ(form->UiState, ui_state::kMiniPanel) << c.situation;
-    EXPECT_EQ(Left(), 1000) << c.situation;
-    EXPECT_EQ(Seen(), "mini ") << c.situation;
-  }
+class PanelMotionScreenChangeTest : public PanelMotionTest,
+                                    public testing::WithParamInterface<ScreenChangeSituation> {
+ public:
+  // The situations reach the fixture's helpers through these.
+  void HoverBall() { form->dxScene1->MouseMove(10, 100); }
+  void SlideOut() { SlideMiniPanelOut(); }
+  void Wait(int ms) { Advance(ms); }
+  void CursorTo(int x, int y) { MoveCursorTo(x, y); }
+  void PressTray() { form->TrayIcon1MouseDown(scene::MouseButton::Right); }
+};
+
+TEST_P(PanelMotionScreenChangeTest, PutsTheBallAtTheNewEdgeAndSlidesThereAfterwards) {
+  GetParam().bring_about(*this);
+  sim.windows.ChangeScreen(1280, 720);
+  EXPECT_EQ(Seen(), "ball ");
+  EXPECT_EQ(form->UiState, ui_state::kResting);
+  EXPECT_EQ(Left(), 1250);
+  EXPECT_EQ(Top(), 180);
+  EXPECT_THAT(TakeLines(), ElementsAre("screen changed..left=1250 top=180"));
+  Advance(1000);
+  EXPECT_EQ(Left(), 1250) << "no slide goes on to the old edge";
+
+  // The mini panel's drag origin from the old screen lies far right of the new one: it must
+  // not read the next mini panel as dragged to the left.
+  MoveCursorTo(1100, 200);
+  form->dxScene1->MouseMove(10, 100);
+  Advance(300);
+  EXPECT_EQ(form->UiState, ui_state::kMiniPanel);
+  EXPECT_EQ(Left(), 1000);
+  EXPECT_EQ(Seen(), "mini ");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FromEveryState, PanelMotionScreenChangeTest,
+    testing::Values(
+        ScreenChangeSituation{"Resting", [](PanelMotionScreenChangeTest&) {}},
+        ScreenChangeSituation{"SlidingOut",
+                              [](PanelMotionScreenChangeTest& t) { t.HoverBall(), t.Wait(50); }},
+        ScreenChangeSituation{"MiniPanelOutDragOriginTaken",
+                              [](PanelMotionScreenChangeTest& t) { t.SlideOut(), t.Wait(20); }},
+        ScreenChangeSituation{
+            "SlidingBack",
+            [](PanelMotionScreenChangeTest& t) { t.SlideOut(), t.CursorTo(0, 0), t.Wait(50); }},
+        ScreenChangeSituation{"FullPanelFromTheTray",
+                              [](PanelMotionScreenChangeTest& t) { t.PressTray(); }}),
+    [](const testing::TestParamInfo<ScreenChangeSituation>& info) { return info.param.name; });
 
 TEST_F(PanelMotionTest, MouseMovesStartNothingOutsideTheRestingState) {
   SlideMiniPanelOut();
