@@ -13,6 +13,7 @@
 #include "linux/poll_loop.h"
 #include "platform/sim/sim_captured_ramp_keeper.h"
 #include "platform/sim/sim_debug_output.h"
+#include "platform/wayland/gamma_table_file.h"
 #include "wayland/compositor/test_compositor.h"
 
 namespace tavimora::wayland_platform {
@@ -194,6 +195,21 @@ TEST_F(WlrDisplayGammaTest, AFailedOutputIsToldOnceAndLeftAlone) {
   GammaRamp ramp{};
   EXPECT_FALSE(gamma->SetRamp(displays.front(), IdentityRamp()));
   EXPECT_FALSE(gamma->ReadRamp(displays.front(), ramp));
+}
+
+TEST_F(WlrDisplayGammaTest, CurveLengthsNoScreenHasAreRefused) {
+  compositor.AddOutput(1);
+  compositor.AddOutput(kMaxGammaSize + 1);
+  const int usable = compositor.AddOutput(kMaxGammaSize);
+  auto gamma = Connect();
+  auto filter = Filter(*gamma);
+  EXPECT_THAT(gamma->Displays(), SizeIs(1));
+  EXPECT_EQ(Lines("which no screen has"), 2);
+  filter->ApplyFilterLevel(50);
+  gamma->FinishUploads();
+  const auto table = LastTable(compositor.Snapshot(), usable);
+  ASSERT_EQ(table.size(), 3u * kMaxGammaSize);
+  EXPECT_EQ(table[kMaxGammaSize - 1], 62258);
 }
 
 TEST_F(WlrDisplayGammaTest, TheControlsEndWithTheProgramsGamma) {
