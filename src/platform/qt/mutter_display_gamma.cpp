@@ -22,6 +22,8 @@ const QString kInterface = QStringLiteral("org.gnome.Mutter.DisplayConfig");
 constexpr int kCallTimeoutMs = 2000;
 // The longest curves taken from the service; real hardware keeps up to 4096 entries.
 constexpr int kMaxCurveLength = 65536;
+// The most CRTCs taken from the service; a graphics card drives a handful.
+constexpr std::size_t kMaxCrtcs = 64;
 
 QDBusMessage Call(const QString& method, const QList<QVariant>& arguments = {}) {
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
@@ -58,7 +60,7 @@ std::optional<Resources> ReadResources(const QDBusMessage& reply) {
     crtcs >> id >> winsys >> x >> y >> width >> height >> mode >> transform >> transforms >>
         properties;
     crtcs.endStructure();
-    if (mode >= 0) resources.active.push_back(id);
+    if (mode >= 0 && resources.active.size() < kMaxCrtcs) resources.active.push_back(id);
   }
   crtcs.endArray();
   const QDBusArgument outputs = values[2].value<QDBusArgument>();
