@@ -2,12 +2,14 @@
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/desktop_without_gamma.h"
 #include "app/instance_names.h"
 #include "platform/linux/display_presence.h"
 #include "platform/linux/instance_guard_local.h"
@@ -24,6 +26,7 @@
 #include "platform/linux/x11_display_gamma.h"
 #include "platform/linux/x11_global_hotkeys.h"
 #include "platform/linux/xdg_autostart.h"
+#include "platform/qt/gnome_display_config.h"
 #include "platform/qt/logind_sleep_watch.h"
 #include "platform/qt/qt_error_display.h"
 #include "platform/qt/qt_process.h"
@@ -31,6 +34,8 @@
 #include "platform/qt/qt_timer_service.h"
 #include "platform/qt/qt_user_prompt.h"
 #include "platform/qt/qt_window_system.h"
+#include "platform/qt/xwayland_windows.h"
+#include "platform/wayland/session_gamma_path.h"
 
 namespace {
 
@@ -52,6 +57,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   linux_platform::KeepFromLaunchingASessionBus();
+  qt::KeepWindowsOnXwayland();
   QApplication qt_application(argc, argv);
   // The windows are tool windows that are hidden and shown again; none of them ends the
   // program when it goes.
@@ -59,19 +65,28 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Tavimora");
 
   linux_platform::StderrDebugOutput debug;
+  qt::QtErrorDisplay errors;
+  // A Wayland compositor is asked for its own gamma path before anything else is made.
+  wayland_platform::SessionGammaPath gamma_path = wayland_platform::FindSessionGammaPath(
+      debug, qt::WatchReadable, [&debug] { return qt::GnomeDisplayGamma(debug); });
+  if (!gamma_path.through_x11 && !gamma_path.compositor_gamma) {
+    return ExplainDesktopWithoutGamma(errors);
+  }
   linux_platform::LocalInstanceGuard guard(kInstanceIdentity, qt::WatchReadable);
   // Drivers put their own ramps back when the machine wakes: the filter sets its level again.
   // The system bus, as the X server, is asked once the filter first touches the screens.
-  linux_platform::X11DisplayGamma gamma(
-      debug, qt::WatchReadable, [&debug](std::function<void()> woke) {
-        return std::make_shared<qt::LogindSleepWatch>(std::move(woke), debug);
-      });
+  std::optional<linux_platform::X11DisplayGamma> x11_gamma;
+  DisplayGamma& gamma =
+      gamma_path.compositor_gamma
+          ? *gamma_path.compositor_gamma
+          : x11_gamma.emplace(debug, qt::WatchReadable, [&debug](std::function<void()> woke) {
+              return std::make_shared<qt::LogindSleepWatch>(std::move(woke), debug);
+            });
   linux_platform::RuntimeRampKeeper ramp_keeper(debug);
   linux_platform::SettingsFileStore settings(debug);
   linux_platform::XdgAutostart autostart(debug);
   qt::QtTimerService timers;
   qt::QtWindowSystem windows;
-  qt::QtErrorDisplay errors;
   qt::QtProcess process;
   linux_platform::ModuleHttpClient http(debug);
   linux_platform::UuidGuidSource guids;

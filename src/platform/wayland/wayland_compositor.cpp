@@ -1,0 +1,44 @@
+#include "platform/wayland/wayland_compositor.h"
+
+#include <wayland-client.h>
+
+#include <cstdint>
+
+namespace tavimora::wayland_platform {
+
+void DisconnectDisplay::operator()(wl_display* display) const {
+  wl_display_disconnect(display);
+}
+
+CompositorConnection ConnectToCompositor() {
+  return CompositorConnection(wl_display_connect(nullptr));
+}
+
+namespace {
+
+struct Search {
+  std::string_view interface;
+  bool found = false;
+};
+
+void OnGlobal(void* data, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
+  auto& search = *static_cast<Search*>(data);
+  if (interface == search.interface) search.found = true;
+}
+
+void OnGlobalRemove(void*, wl_registry*, std::uint32_t) {}
+
+constexpr wl_registry_listener kSearchListener{OnGlobal, OnGlobalRemove};
+
+}  // namespace
+
+bool Offers(wl_display* display, std::string_view interface) {
+  Search search{interface};
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &kSearchListener, &search);
+  const bool answered = wl_display_roundtrip(display) >= 0;
+  wl_registry_destroy(registry);
+  return answered && search.found;
+}
+
+}  // namespace tavimora::wayland_platform

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# On GNOME's Wayland desktop (a compositor without wlroots' gamma control, and GNOME's display
+# configuration on the session bus, here a fake one) each level reaches every CRTC through
+# the service, resampled to each one's length; a ramp the desktop's own colour manager writes
+# is undone, a kill and a restart filter nothing twice, and SIGTERM puts the own ramps back.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wayland_lib.sh"
+start_desktop
+
+# Debian's own Python, where python3-dbusmock lives.
+python=/usr/bin/python3
+bus_address=$(dbus-daemon --config-file=/usr/share/dbus-1/session.conf --fork \
+  --print-address=1 --print-pid=3 3>"$work/bus.pid")
+pids+=("$(cat "$work/bus.pid")")
+export DBUS_SESSION_BUS_ADDRESS=$bus_address
+"$python" -m dbusmock --template "$(dirname "$0")/../gnome/mutter_display_config.py" \
+  >/dev/null 2>&1 &
+pids+=($!)
+# Calls the fake service's test method $1 with the whole numbers that follow.
+service() {
+  "$python" -c 'import dbus, sys
+service = dbus.SessionBus().get_object("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig")
+answer = service.get_dbus_method(sys.argv[1], "org.tavimora.Test")(*map(dbus.UInt32, sys.argv[2:]))
+if answer is not None: print(answer)' "$@"
+}
+service_on_bus() { service Top 60 >/dev/null 2>&1; }
+wait_until "the fake display configuration did not come onto the private bus" service_on_bus
+start_compositor --no-gamma 256
+
+identity="red=65535 green=65535 blue=65535"
+level_20="red=64224 green=62258 blue=58981"
+both_at() { [ "$(service Top 60)" = "$1" ] && [ "$(service Top 61)" = "$1" ]; }
+start_program
+wait_for_line "The screens' colours go through GNOME's display configuration."
+wait_until "the CRTCs never showed level 20" both_at "$level_20"
+expect_eq "$(ramp | grep -o 'identity=[a-z]*')" "identity=yes" "the X server's ramp"
+
+service WriteIdentity 61  # the desktop's colour manager writes its own ramp
+undone() { [ "$(service Top 61)" = "$level_20" ]; }
+wait_until "the foreign ramp was not undone" undone
+
+service ChangeMonitors  # a new configuration: a new serial
+"$program" --level 50 >/dev/null
+wait_until "the CRTCs never showed level 50" both_at "red=62258 green=57343 blue=49151"
+"$program" --level 20 >/dev/null
+
+kill -KILL "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+expect_eq "$(service Top 60)" "$level_20" "GNOME keeps the ramp of a killed program"
+: >"$log"
+start_program
+wait_for_line "FilterOnTimer has been killed!!!"
+expect_eq "$(service Top 60) $(service Top 61)" "$level_20 $level_20" \
+  "level 20 after a kill and a restart"
+
+terminate_program
+expect_eq "$(service Top 60) $(service Top 61)" "$identity $identity" "own ramps after SIGTERM"
+echo "PASS gnome gamma"
