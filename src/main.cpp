@@ -66,10 +66,9 @@ int main(int argc, char** argv) {
   linux_platform::X11Connection x11(qt::WatchReadable);
   // Drivers put their own ramps back when the machine wakes: the filter sets its level again.
   // The system bus, as the X server, is asked once the filter first touches the screens.
-  linux_platform::X11DisplayGamma gamma(
-      x11, debug, [&debug](std::function<void()> woke) {
-        return std::make_shared<qt::LogindSleepWatch>(std::move(woke), debug);
-      });
+  linux_platform::X11DisplayGamma gamma(x11, debug, [&debug](std::function<void()> woke) {
+    return std::make_shared<qt::LogindSleepWatch>(std::move(woke), debug);
+  });
   linux_platform::RuntimeRampKeeper ramp_keeper(debug);
   linux_platform::SettingsFileStore settings(debug);
   linux_platform::XdgAutostart autostart(debug);

@@ -67,7 +67,9 @@ TEST_F(X11ConnectionTest, OpenedByTheFirstUserThatNeedsItAndSharedByAll) {
   EXPECT_TRUE(desktop.PrimaryBounds().has_value()) << "each user set up as the connection opened";
 
   std::string why_not;
-  EXPECT_NE(hotkeys.Grab(CtrlAltF12(), [] {}, [] {}, why_not), nullptr) << why_not;
+  const auto grab = hotkeys.Grab(
+      CtrlAltF12(), [] {}, [] {}, why_not);
+  EXPECT_NE(grab, nullptr) << why_not;
 }
 
 // A change of the monitor setup, read by the desktop's question along with its replies: it is

@@ -112,7 +112,7 @@ class X11Connection {
   // Events read by a call are told from the loop, which this wakes.
   UniqueFd told_later_;
   std::unique_ptr<ReadWatch> told_later_watch_;
-  bool noted_ = false;        // events noted since the listeners were last told
+  bool noted_ = false;         // events noted since the listeners were last told
   bool tell_pending_ = false;  // the loop has been woken to tell them
   // The serials of the first and the last request answered late whose answers are not known.
   unsigned long first_late_ = 0;

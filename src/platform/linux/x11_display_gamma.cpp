@@ -73,8 +73,8 @@ struct X11DisplayGamma::Crtcs {
     if (!stale) return;
     std::vector<Crtc> resolved;
     for (const auto& [id, size] : ActiveCrtcs(display)) {
-      const auto known =
-          std::find_if(list.begin(), list.end(), [id = id](const Crtc& crtc) { return crtc.id == id; });
+      const auto known = std::find_if(list.begin(), list.end(),
+                                      [id = id](const Crtc& crtc) { return crtc.id == id; });
       if (known != list.end() && known->curves->size == size) {
         resolved.push_back(std::move(*known));
       } else if (XRRCrtcGamma* curves = XRRAllocGamma(size)) {

@@ -78,12 +78,10 @@ X11FrontWindow::~X11FrontWindow() {
 void X11FrontWindow::Opened() {
   display_ = x_.Open();
   root_ = DefaultRootWindow(display_);
-  char* names[] = {const_cast<char*>("_NET_ACTIVE_WINDOW"),
-                   const_cast<char*>("_NET_SUPPORTING_WM_CHECK"),
-                   const_cast<char*>("_NET_WM_WINDOW_TYPE"),
-                   const_cast<char*>("_NET_WM_WINDOW_TYPE_DESKTOP"),
-                   const_cast<char*>("_NET_WM_STATE"),
-                   const_cast<char*>("_NET_CLIENT_LIST_STACKING")};
+  char* names[] = {
+      const_cast<char*>("_NET_ACTIVE_WINDOW"),  const_cast<char*>("_NET_SUPPORTING_WM_CHECK"),
+      const_cast<char*>("_NET_WM_WINDOW_TYPE"), const_cast<char*>("_NET_WM_WINDOW_TYPE_DESKTOP"),
+      const_cast<char*>("_NET_WM_STATE"),       const_cast<char*>("_NET_CLIENT_LIST_STACKING")};
   Atom atoms[std::size(names)] = {};
   XInternAtoms(display_, names, static_cast<int>(std::size(names)), False, atoms);
   atoms_ = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5]};

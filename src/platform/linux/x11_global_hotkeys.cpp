@@ -170,8 +170,8 @@ std::unique_ptr<HotkeyGrab> X11GlobalHotkeys::Grab(const KeyCombination& combina
 void X11GlobalHotkeys::Note(XEvent& event) {
   if (event.type != KeyPress && event.type != KeyRelease) return;
   if (taken_.empty()) return;
-  pressed_.push_back({event.xkey.keycode, event.xkey.state & kCombinationMasks,
-                      event.type == KeyPress});
+  pressed_.push_back(
+      {event.xkey.keycode, event.xkey.state & kCombinationMasks, event.type == KeyPress});
 }
 
 void X11GlobalHotkeys::Tell() {

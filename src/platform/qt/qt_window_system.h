@@ -8,7 +8,7 @@
 namespace tavimora::linux_platform {
 class X11Connection;
 class X11Desktop;
-}
+}  // namespace tavimora::linux_platform
 
 namespace tavimora::qt {
 
