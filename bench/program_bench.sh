@@ -4,8 +4,9 @@
 #   - exec to the ball's pixels on the screen, the program against a minimal frameless Qt
 #     window (bench/minimal_qt_window), started in turns; the medians and their ratio;
 #   - CPU time and wake-ups (context switches of all the program's threads) per second while
-#     nothing moves: at rest, with the mini panel out and the pointer still on it, and with
-#     the full panel open; the anchor is no wake-up at all;
+#     nothing moves: at rest with the filter on and off, with the mini panel out and the
+#     pointer still on it, and with the full panel open; the anchor is no wake-up at all; at
+#     rest also the waits that ended, traced;
 #   - the peak memory.
 # Usage: bench/program_bench.sh [path/to/tavimora]
 #   RUNS=n   starts of each program for the start-up figure (default 9)
@@ -46,6 +47,14 @@ echo "exec to the ball's pixels: $program_ms ms; minimal Qt window $anchor_ms ms
 "$program" 2>"$work/log" & pid=$!; pids+=("$pid")
 sleep 3  # the ball is drawn and the fade-in has ended
 measure_rest "at rest" 10 "$pid"
+echo "at rest: waits of 10 ms or more ended $(idle_waits_ended "$pid" 20) times a second"
+# The filter off, the ramps' check sleeps too: nothing is left to wake the process.
+"$program" --off >/dev/null 2>&1
+sleep 1
+measure_rest "at rest, filter off" 10 "$pid"
+echo "at rest, filter off: waits of 10 ms or more ended $(idle_waits_ended "$pid" 20) times a second"
+"$program" --on >/dev/null 2>&1
+sleep 3  # faded in again
 
 xdotool mousemove $ball_x $ball_y  # the hover slides the mini panel out
 sleep 1

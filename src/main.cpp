@@ -23,6 +23,7 @@
 #include "platform/linux/tz_wall_clock.h"
 #include "platform/linux/uname_os_version.h"
 #include "platform/linux/uuid_guid_source.h"
+#include "platform/linux/x11_connection.h"
 #include "platform/linux/x11_display_gamma.h"
 #include "platform/linux/x11_global_hotkeys.h"
 #include "platform/linux/xdg_autostart.h"
@@ -73,20 +74,23 @@ int main(int argc, char** argv) {
     return ExplainDesktopWithoutGamma(errors);
   }
   linux_platform::LocalInstanceGuard guard(kInstanceIdentity, qt::WatchReadable);
+  // One X connection besides Qt's for the gamma, the desktop's watches and the hotkeys, opened
+  // by the first of them that needs it.
+  linux_platform::X11Connection x11(qt::WatchReadable);
   // Drivers put their own ramps back when the machine wakes: the filter sets its level again.
   // The system bus, as the X server, is asked once the filter first touches the screens.
   std::optional<linux_platform::X11DisplayGamma> x11_gamma;
   DisplayGamma& gamma =
       gamma_path.compositor_gamma
           ? *gamma_path.compositor_gamma
-          : x11_gamma.emplace(debug, qt::WatchReadable, [&debug](std::function<void()> woke) {
+          : x11_gamma.emplace(x11, debug, [&debug](std::function<void()> woke) {
               return std::make_shared<qt::LogindSleepWatch>(std::move(woke), debug);
             });
   linux_platform::RuntimeRampKeeper ramp_keeper(debug);
   linux_platform::SettingsFileStore settings(debug);
   linux_platform::XdgAutostart autostart(debug);
   qt::QtTimerService timers;
-  qt::QtWindowSystem windows;
+  qt::QtWindowSystem windows(&x11);
   qt::QtProcess process;
   linux_platform::ModuleHttpClient http(debug);
   linux_platform::UuidGuidSource guids;
@@ -97,7 +101,7 @@ int main(int argc, char** argv) {
   Platform platform{gamma,   ramp_keeper, settings, autostart,  debug,  timers, windows,   errors,
                     process, http,        guids,    os_version, prompt, worker, wall_clock};
 
-  linux_platform::X11GlobalHotkeys hotkeys(qt::WatchReadable);
+  linux_platform::X11GlobalHotkeys hotkeys(x11);
   Application application(platform, guard, *parsed.command, &hotkeys);
   // Ending by the system's request restores the display, as the exit command does; from
   // before the start on, since an error box of the start-up can wait for the user a long time.

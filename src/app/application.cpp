@@ -23,7 +23,7 @@ bool Application::Start() {
     // is over to act on.
     forms_.form1->HandleCommand(command_);
   }
-  if (created && hotkeys_) forms_.form1->GrabHotkeys(*hotkeys_);
+  if (created && hotkeys_) forms_.form1->GrabHotkeysOnceStarted(*hotkeys_);
   return created;
 }
 

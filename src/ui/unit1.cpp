@@ -202,6 +202,9 @@ void TForm1::CompleteStartUp() {
   startup_rest_->SetEnabled(false);
   BuildPendingGammaTable();
   CreateTrayIcon();
+  if (GlobalHotkeys* hotkeys = std::exchange(hotkeys_awaiting_start_, nullptr)) {
+    GrabHotkeys(*hotkeys);
+  }
 }
 
 void TForm1::BuildPendingGammaTable() {

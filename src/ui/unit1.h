@@ -58,6 +58,9 @@ class TForm1 : public TForm1Layout {
   // defaults where missing, none where empty): the steppers, held as long as the keys are,
   // and the mini panel's switch. One another program holds is said once and skipped.
   void GrabHotkeys(GlobalHotkeys& hotkeys);
+  // The same once the start-up is complete: taking them is no reason to keep the ball from the
+  // screen.
+  void GrabHotkeysOnceStarted(GlobalHotkeys& hotkeys);
 
   // --- Start-up ---
   void FormCreate();
@@ -182,8 +185,8 @@ class TForm1 : public TForm1Layout {
   std::function<void()> Handler(void (TForm1::*handler)());
   void CreateTimers();
   // What the start needs soon but not before the ball is on the screen: the gamma table (its
-  // capture read from the display and kept) and the tray icon, which may wait for the
-  // desktop's message bus. Runs once, a fade-in step after the first show.
+  // capture read from the display and kept), the tray icon, which may wait for the desktop's
+  // message bus, and the hotkeys. Runs once, a fade-in step after the first show.
   void CompleteStartUp();
   void BuildPendingGammaTable();
   void CreateTrayIcon();
@@ -248,6 +251,7 @@ class TForm1 : public TForm1Layout {
   bool range_notice_waits_for_tray_ = false;
   bool range_widen_settled_ = false;
   std::vector<std::unique_ptr<HotkeyGrab>> hotkey_grabs_;
+  GlobalHotkeys* hotkeys_awaiting_start_ = nullptr;
   std::unique_ptr<Timer> hotkey_save_;  // a second after the last stepping hotkey is let go
   std::unique_ptr<Timer> hotkey_hold_;  // from a stepping hotkey's press to its repeating
   Timer* hotkey_stepper_ = nullptr;     // the stepper whose hotkey is down

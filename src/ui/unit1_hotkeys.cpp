@@ -27,6 +27,15 @@ void TForm1::GrabHotkeys(GlobalHotkeys& hotkeys) {
   });
 }
 
+void TForm1::GrabHotkeysOnceStarted(GlobalHotkeys& hotkeys) {
+  const bool start_complete = started_ && !startup_rest_->Enabled();
+  if (start_complete) {
+    GrabHotkeys(hotkeys);
+  } else {
+    hotkeys_awaiting_start_ = &hotkeys;
+  }
+}
+
 void TForm1::GrabHotkey(GlobalHotkeys& hotkeys, const char* setting, std::string_view fallback,
                         std::function<void()> on_press, std::function<void()> on_release) {
   const std::string text = config_.ReadHotkey(setting, fallback);

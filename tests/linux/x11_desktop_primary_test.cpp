@@ -35,10 +35,10 @@ TEST(X11DesktopPrimaryTest, FollowsItsOutputGoingOffAndComingBack) {
   EXPECT_EQ(desktop->PrimaryBounds(), on);
 
   // The same change while the desktop is asked about the window in front, which reads the
-  // events along with its replies: it is told all the same.
+  // events along with its replies: it is told all the same, by the loop after the call.
   EXPECT_NE(std::system("xrandr --output screen --off >/dev/null 2>&1"), -1);
   desktop->ActiveWindow();
-  EXPECT_EQ(changes, 3);
+  ASSERT_TRUE(loop.RunUntil([&] { return changes == 3; }));
   EXPECT_EQ(desktop->PrimaryBounds(), Rect{});
   ASSERT_EQ(std::system("xrandr --output screen --auto >/dev/null 2>&1"), 0);
   ASSERT_TRUE(loop.RunUntil([&] { return changes == 4; }));

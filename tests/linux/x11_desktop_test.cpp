@@ -199,7 +199,6 @@ TEST_P(X11DesktopTest, OurWindowComesToTheForegroundAndIsReportedThere) {
   EXPECT_LE(front->rect.top, 100);
   EXPECT_GE(front->rect.right, 320);
   EXPECT_GE(front->rect.bottom, 190);
-  EXPECT_FALSE(desktop_->HasCompositor());
 }
 
 TEST_P(X11DesktopTest, AnotherWindowInFrontIsNotOurs) {

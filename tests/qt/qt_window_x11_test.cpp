@@ -7,9 +7,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
+#include <string>
 
 #include "gui_test_app.h"
 #include "platform/linux/x11_desktop.h"
+#include "platform/qt/compositing_manager.h"
 #include "platform/qt/qt_window.h"
 #include "scene/compose.h"
 #include "test_environment.h"
@@ -110,6 +112,23 @@ TEST(QtWindowOnX11Test, AskedToComeForwardItStaysInFrontUntilAnotherWindowIsMade
   manager.NameActive(manager.Other());
   ASSERT_TRUE(qt_testing::WaitFor([&] { return desktop->ActiveWindow() == manager.Other(); }));
   EXPECT_FALSE(window.IsForeground());
+}
+
+// A compositing manager is known by the selection it owns, asked on Qt's own connection.
+TEST(QtWindowOnX11Test, ACompositingManagerIsTheOwnerOfTheScreensSelection) {
+  qt_testing::EnsureGuiApp();
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs X";
+  EXPECT_FALSE(CompositingManagerRuns()) << "none runs on the test's server";
+  Display* manager = XOpenDisplay(nullptr);
+  ASSERT_NE(manager, nullptr);
+  const ::Window owner =
+      XCreateSimpleWindow(manager, DefaultRootWindow(manager), 0, 0, 1, 1, 0, 0, 0);
+  const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(manager));
+  XSetSelectionOwner(manager, XInternAtom(manager, selection.c_str(), False), owner, CurrentTime);
+  XSync(manager, False);
+  EXPECT_TRUE(CompositingManagerRuns());
+  XCloseDisplay(manager);  // its selection goes with it, once the server sees it gone
+  EXPECT_TRUE(qt_testing::WaitFor([] { return !CompositingManagerRuns(); }));
 }
 
 }  // namespace

@@ -366,6 +366,27 @@ TEST(Form1Hotkeys, TheSettingsNameTheCombinations) {
   }
 }
 
+// Taking them asks the window system, which the ball's first drawing does not wait for.
+TEST(Form1Hotkeys, TakenWithTheRestOfTheStartUpAfterTheBallIsShown) {
+  for (const bool later : {false, true}) {
+    SCOPED_TRACE(later ? "asked once the start-up is complete" : "asked at the start");
+    sim::SimPlatform sim;
+    sim::SimGlobalHotkeys hotkeys;
+    Forms forms;
+    CreateForms(sim.platform, forms);
+    forms.form1->Show();
+    if (later) sim.clock.Advance(20);
+    forms.form1->GrabHotkeysOnceStarted(hotkeys);
+    if (!later) {
+      EXPECT_TRUE(hotkeys.taken.empty());
+      sim.clock.Advance(19);
+      EXPECT_TRUE(hotkeys.taken.empty()) << "not before the start-up is complete";
+      sim.clock.Advance(1);
+    }
+    EXPECT_EQ(hotkeys.taken.size(), 3u);
+  }
+}
+
 TEST(Form1Hotkeys, ACombinationHeldElsewhereIsSaidOnceAndSkipped) {
   sim::SimPlatform sim;
   sim::SimGlobalHotkeys hotkeys;

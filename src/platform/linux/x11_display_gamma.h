@@ -7,6 +7,7 @@
 #include "platform/debug_output.h"
 #include "platform/display_gamma.h"
 #include "platform/linux/read_watch.h"
+#include "platform/linux/x11_connection.h"
 
 namespace tavimora::linux_platform {
 
@@ -21,13 +22,16 @@ using StartChangeNotices = std::function<std::shared_ptr<void>(std::function<voi
 // setup, so that an upload costs no round trip. The server's refusal of an upload therefore
 // comes known at a later call, which then looks the CRTCs up afresh; the filter tells of it,
 // since it reads every ramp back.
-class X11DisplayGamma : public DisplayGamma {
+class X11DisplayGamma : public DisplayGamma, private X11Connection::Listener {
  public:
-  // Connects to $DISPLAY when first needed. Without a usable server every read and set fails.
-  // With `watch`, the event loop learns of changed monitor setups as they happen; without it,
-  // changes are only found at the next call.
+  // On the program's shared connection, which must outlive it. Without a usable server every
+  // read and set fails. Where the connection is read by the event loop, changed monitor setups
+  // are told as they happen; otherwise they are only found at the next call.
   // `other_changes` are started together with that listening, once a change handler is set
   // and the connection is open.
+  X11DisplayGamma(X11Connection& connection, DebugOutput& debug,
+                  StartChangeNotices other_changes = {});
+  // On a connection of its own to $DISPLAY, read by `watch` if given: for tools and tests.
   explicit X11DisplayGamma(DebugOutput& debug, WatchReadable watch = {},
                            StartChangeNotices other_changes = {});
   ~X11DisplayGamma() override;
@@ -47,22 +51,29 @@ class X11DisplayGamma : public DisplayGamma {
   unsigned long RequestsSent() const;
 
  private:
-  struct Connection;
-  struct ChangeListener;
-  Connection* Open();
+  struct Crtcs;
+  X11DisplayGamma(std::unique_ptr<X11Connection> own, X11Connection* shared, DebugOutput& debug,
+                  StartChangeNotices other_changes);
+  Crtcs* Open();
   void StartListening();
-  void ReadArrivedChanges();
   // Tells the change handler that the displays may show other ramps now: the monitor setup
   // changed, or the machine woke from sleep and drivers put their own ramps back.
   void TellChange();
+  // Reads what has already arrived, without asking the server.
+  void ReadArrivedEvents();
 
+  void Note(XEvent& event) override;
+  void Tell() override;
+  bool Listened() const override;
+
+  std::unique_ptr<X11Connection> own_connection_;
+  X11Connection& x_;
   bool open_tried_ = false;
-  std::unique_ptr<Connection> connection_;
+  std::unique_ptr<Crtcs> crtcs_;
+  bool change_noted_ = false;
   DebugOutput& debug_;
-  WatchReadable watch_;
   StartChangeNotices other_changes_;
   std::function<void()> changed_;
-  std::unique_ptr<ChangeListener> listener_;
   std::shared_ptr<void> other_notices_;
 };
 

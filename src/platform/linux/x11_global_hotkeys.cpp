@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 #include "platform/linux/x11_error_trap.h"
 
@@ -67,15 +68,11 @@ unsigned int NumLockMask(Display* display) {
 
 }  // namespace
 
-struct X11GlobalHotkeys::Connection {
+// What the grabs need to know of the keyboard, learnt at the first grab.
+struct X11GlobalHotkeys::Keyboard {
   Display* display = nullptr;
   Window root = 0;
   unsigned int num_lock = 0;
-  std::unique_ptr<ReadWatch> watch;
-  ~Connection() {
-    watch.reset();
-    if (display) CloseX11Display(display);
-  }
   std::array<unsigned int, 4> LockVariants() const {
     return {0u, LockMask, num_lock, LockMask | num_lock};
   }
@@ -92,14 +89,17 @@ class X11GlobalHotkeys::Grabbed : public HotkeyGrab {
   Grabbed(X11GlobalHotkeys& owner, std::unique_ptr<Taken> taken)
       : owner_(owner), taken_(std::move(taken)) {
     owner_.taken_.push_back(taken_.get());
+    owner_.x_.UpdateReading();
   }
   ~Grabbed() override {
     std::erase(owner_.taken_, taken_.get());
-    Connection& x = *owner_.x_;
-    for (unsigned int variant : x.LockVariants()) {
-      XUngrabKey(x.display, taken_->keycode, taken_->mask | variant, x.root);
+    owner_.x_.UpdateReading();
+    const Keyboard& k = *owner_.keyboard_;
+    X11Connection::Call call(owner_.x_);
+    for (unsigned int variant : k.LockVariants()) {
+      XUngrabKey(k.display, taken_->keycode, taken_->mask | variant, k.root);
     }
-    XFlush(x.display);
+    XFlush(k.display);
   }
 
  private:
@@ -107,48 +107,57 @@ class X11GlobalHotkeys::Grabbed : public HotkeyGrab {
   std::unique_ptr<Taken> taken_;
 };
 
-X11GlobalHotkeys::X11GlobalHotkeys(WatchReadable watch) : watch_(std::move(watch)) {}
+X11GlobalHotkeys::X11GlobalHotkeys(X11Connection& connection) : x_(connection) {
+  x_.Add(*this);
+}
 
-X11GlobalHotkeys::~X11GlobalHotkeys() = default;
+X11GlobalHotkeys::~X11GlobalHotkeys() {
+  x_.Remove(*this);
+}
+
+X11GlobalHotkeys::Keyboard* X11GlobalHotkeys::Ready() {
+  if (keyboard_) return keyboard_.get();
+  Display* display = x_.Open();
+  if (display == nullptr) return nullptr;
+  auto keyboard = std::make_unique<Keyboard>();
+  keyboard->display = display;
+  keyboard->root = DefaultRootWindow(display);
+  keyboard->num_lock = NumLockMask(display);
+  // Repeats of a held key as presses alone, with no release between them.
+  XkbSetDetectableAutoRepeat(display, True, nullptr);
+  keyboard_ = std::move(keyboard);
+  return keyboard_.get();
+}
 
 std::unique_ptr<HotkeyGrab> X11GlobalHotkeys::Grab(const KeyCombination& combination,
                                                    std::function<void()> on_press,
                                                    std::function<void()> on_release,
                                                    std::string& why_not) {
-  if (!x_) {
-    auto x = std::make_unique<Connection>();
-    x->display = XOpenDisplay(nullptr);
-    if (x->display == nullptr) {
-      why_not = "there is no X display to take it from";
-      return nullptr;
-    }
-    x->root = DefaultRootWindow(x->display);
-    x->num_lock = NumLockMask(x->display);
-    // Repeats of a held key as presses alone, with no release between them.
-    XkbSetDetectableAutoRepeat(x->display, True, nullptr);
-    x->watch = watch_(ConnectionNumber(x->display), [this] { ReadEvents(); });
-    x_ = std::move(x);
+  const Keyboard* k = Ready();
+  if (k == nullptr) {
+    why_not = "there is no X display to take it from";
+    return nullptr;
   }
-  Display* display = x_->display;
+  X11Connection::Call call(x_);
   const KeySym keysym = KeySymOf(combination.key);
-  const KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
+  const KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(k->display, keysym);
   if (keycode == 0) {
     why_not = "this keyboard has no such key";
     return nullptr;
   }
   const unsigned int mask = ModifierMask(combination.modifiers);
   {
-    X11ErrorTrap trap(display);
-    for (unsigned int variant : x_->LockVariants()) {
-      XGrabKey(display, keycode, mask | variant, x_->root, False, GrabModeAsync, GrabModeAsync);
+    X11ErrorTrap trap(k->display);
+    for (unsigned int variant : k->LockVariants()) {
+      XGrabKey(k->display, keycode, mask | variant, k->root, False, GrabModeAsync, GrabModeAsync);
     }
     if (trap.SyncAndFailed()) {
       // Another client holds the combination in one state of the locks at least: none of
       // ours stays, so that the program never answers it only half of the time.
-      for (unsigned int variant : x_->LockVariants()) {
-        XUngrabKey(display, keycode, mask | variant, x_->root);
+      for (unsigned int variant : k->LockVariants()) {
+        XUngrabKey(k->display, keycode, mask | variant, k->root);
       }
-      XFlush(display);
+      XFlush(k->display);
       why_not = "another program holds it";
       return nullptr;
     }
@@ -158,20 +167,21 @@ std::unique_ptr<HotkeyGrab> X11GlobalHotkeys::Grab(const KeyCombination& combina
   return std::make_unique<Grabbed>(*this, std::move(taken));
 }
 
-void X11GlobalHotkeys::ReadEvents() {
-  Display* display = x_->display;
-  while (XPending(display) > 0) {
-    XEvent event;
-    XNextEvent(display, &event);
-    if (event.type != KeyPress && event.type != KeyRelease) continue;
-    const bool press = event.type == KeyPress;
-    const unsigned int mask = event.xkey.state & kCombinationMasks;
+void X11GlobalHotkeys::Note(XEvent& event) {
+  if (event.type != KeyPress && event.type != KeyRelease) return;
+  if (taken_.empty()) return;
+  pressed_.push_back(
+      {event.xkey.keycode, event.xkey.state & kCombinationMasks, event.type == KeyPress});
+}
+
+void X11GlobalHotkeys::Tell() {
+  for (const Pressed& key : std::exchange(pressed_, {})) {
     const auto taken = taken_;  // a handler may give a combination back
     for (Taken* t : taken) {
       // A release counts whatever modifiers are still down: they may be let go first.
-      if (t->keycode != event.xkey.keycode || (press && t->mask != mask)) continue;
+      if (t->keycode != key.keycode || (key.press && t->mask != key.modifiers)) continue;
       if (std::ranges::find(taken_, t) == taken_.end()) continue;
-      (press ? t->on_press : t->on_release)();
+      (key.press ? t->on_press : t->on_release)();
     }
   }
 }

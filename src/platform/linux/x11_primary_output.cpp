@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/linux/x11_error_trap.h"
 #include "platform/linux/xrandr_handles.h"
@@ -49,6 +50,56 @@ Rect PrimaryOutputBounds(Display* display) {
   // A server that names no output at all (some virtual ones): its one screen is the root.
   if (resources->noutput == 0) return WholeRoot(display);
   return {};
+}
+
+X11PrimaryOutput::X11PrimaryOutput(X11Connection& connection) : x_(connection) {
+  x_.Add(*this);
+  if (x_.IsOpen()) Opened();
+}
+
+X11PrimaryOutput::~X11PrimaryOutput() {
+  x_.Remove(*this);
+}
+
+// RandR's events are chosen before the first look-up, so that no change slips in between.
+void X11PrimaryOutput::Opened() {
+  Display* display = x_.Open();
+  randr_event_base_ = x_.RandrEventBase();
+  if (randr_event_base_ < 0) return;
+  XRRSelectInput(display, DefaultRootWindow(display), kSetupChangeMask);
+  bounds_ = PrimaryOutputBounds(display);
+  // The first answer is news only to those who listened before it.
+  untold_ = changes_.Listened();
+}
+
+void X11PrimaryOutput::Note(XEvent& event) {
+  if (IsSetupChange(event, randr_event_base_)) screens_changed_ = true;
+}
+
+void X11PrimaryOutput::Tell() {
+  if (screens_changed_) Follow();
+  if (std::exchange(untold_, false)) changes_.Notify();
+}
+
+// A burst of RandR events (one xrandr call sends several) leads to one look-up, and to a
+// notice only when the rectangle is another. Events read while waiting for the look-up's
+// replies are handled too, and a change among them is looked up again.
+void X11PrimaryOutput::Follow() {
+  X11Connection::Call call(x_);
+  Rect now;
+  do {
+    screens_changed_ = false;
+    now = PrimaryOutputBounds(x_.Open());
+    x_.ReadEvents(QueuedAlready);
+  } while (screens_changed_);
+  if (bounds_ == now) return;
+  bounds_ = now;
+  untold_ = true;
+}
+
+std::unique_ptr<ChangeNotices> X11PrimaryOutput::NotifyChanges(std::function<void()> on_change) {
+  if (!x_.CanTell() || (x_.IsOpen() && randr_event_base_ < 0)) return nullptr;
+  return changes_.Add(std::move(on_change));
 }
 
 }  // namespace tavimora::linux_platform

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the RandR clients share: owners of what the queries hand out, each freed by the call
-// made for it, and the reading of the events that tell of a change of the monitor setup.
+// made for it, and the events that tell of a change of the monitor setup.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -37,24 +37,11 @@ inline int Randr13EventBase(Display* display) {
   return event_base;
 }
 
-// Whether `event` tells of a change of the monitor setup. Keeps Xlib's idea of the screen
-// current, as every event read on a RandR client's connection must pass through here.
-inline bool IsSetupChange(XEvent& event, int randr_event_base) {
-  XRRUpdateConfiguration(&event);
+// Whether `event`, as the connection read it (see X11Connection::ReadEvents), tells of a change
+// of the monitor setup.
+inline bool IsSetupChange(const XEvent& event, int randr_event_base) {
   const int type = event.type - randr_event_base;
-  return type == RRScreenChangeNotify || type == RRNotify;
-}
-
-// Reads the events queued on `display` (the socket read as the XEventsQueued `mode` says);
-// true when one told of a change of the monitor setup.
-inline bool ReadRandrChanges(Display* display, int randr_event_base, int mode) {
-  bool changed = false;
-  while (XEventsQueued(display, mode) > 0) {
-    XEvent event;
-    XNextEvent(display, &event);
-    if (IsSetupChange(event, randr_event_base)) changed = true;
-  }
-  return changed;
+  return randr_event_base >= 0 && (type == RRScreenChangeNotify || type == RRNotify);
 }
 
 }  // namespace tavimora::linux_platform

@@ -8,26 +8,23 @@
 namespace tavimora::qt {
 
 PrimaryScreen::PrimaryScreen(linux_platform::X11Desktop* desktop) {
-  if (desktop && desktop->PrimaryBounds()) {
-    x11_changes_ = desktop->NotifyPrimaryChanges([this] { changes_.Notify(); });
-    if (x11_changes_) {
-      x11_ = desktop;
-      return;
-    }
+  if (desktop) {
+    x11_changes_ = desktop->NotifyPrimaryChanges([this] { Follow(); });
+    if (x11_changes_) x11_ = desktop;
   }
   QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, &context_, [this] {
     FollowQtPrimary();
-    changes_.Notify();
+    Follow();
   });
   FollowQtPrimary();
+  told_ = Rect();
 }
 
 PrimaryScreen::~PrimaryScreen() = default;
 
 QRect PrimaryScreen::Rect() const {
-  if (x11_) {
-    const tavimora::Rect r = x11_->PrimaryBounds().value_or(tavimora::Rect{});
-    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+  if (const auto x11 = x11_ ? x11_->PrimaryBounds() : std::nullopt) {
+    return QRect(QPoint(x11->left, x11->top), QPoint(x11->right - 1, x11->bottom - 1));
   }
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry() : QRect();
@@ -40,9 +37,16 @@ std::unique_ptr<ChangeNotices> PrimaryScreen::NotifyChanges(std::function<void()
 void PrimaryScreen::FollowQtPrimary() {
   QObject::disconnect(geometry_);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    geometry_ = QObject::connect(screen, &QScreen::geometryChanged, &context_,
-                                 [this] { changes_.Notify(); });
+    geometry_ =
+        QObject::connect(screen, &QScreen::geometryChanged, &context_, [this] { Follow(); });
   }
+}
+
+void PrimaryScreen::Follow() {
+  const QRect now = Rect();
+  if (now == told_) return;
+  told_ = now;
+  changes_.Notify();
 }
 
 }  // namespace tavimora::qt

@@ -14,10 +14,11 @@ class X11Desktop;
 
 namespace tavimora::qt {
 
-// Where the primary screen lies on the desktop, and a notice when another screen becomes
-// primary or it moves or changes size; nothing is polled. On X11 RandR tells it through the
-// desktop's connection, since Qt's screens keep an old place when the primary output is
-// turned off and the other one moves into its place in the same change. Elsewhere (Qt's
+// Where the primary screen lies on the desktop, and a notice when it moves or changes size,
+// another screen becoming primary included; nothing is polled. On X11 RandR tells it through
+// the desktop's connection once that is open, since Qt's screens keep an old place when the
+// primary output is turned off and the other one moves into its place in the same change.
+// Before (the first window is drawn before the connection opens) and elsewhere (Qt's
 // offscreen platform, or without RandR 1.3) Qt's screens tell it.
 class PrimaryScreen {
  public:
@@ -33,8 +34,11 @@ class PrimaryScreen {
 
  private:
   void FollowQtPrimary();
+  // Tells of a change of Rect() since it was last told.
+  void Follow();
 
   NoticeList changes_;
+  QRect told_;
   linux_platform::X11Desktop* x11_ = nullptr;
   std::unique_ptr<ChangeNotices> x11_changes_;
   QObject context_;  // ends the connections to Qt's screens with this object

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/linux/x11_desktop.h"
+#include "platform/qt/compositing_manager.h"
 #include "platform/qt/flush_requests.h"
 
 namespace tavimora::qt {
@@ -74,7 +75,7 @@ QtWindow::QtWindow(scene::Scene& scene, const WindowOptions& options,
   widget_->move_by = [this](QPoint delta) {
     Move(position_.x() + delta.x(), position_.y() + delta.y());
   };
-  widget_->has_compositor = [this] { return !desktop_ || desktop_->HasCompositor(); };
+  widget_->has_compositor = [this] { return !desktop_ || CompositingManagerRuns(); };
   if (pointer_moves) {
     pointer_event_filter_ = std::make_unique<PointerEventFilter>(*pointer_moves);
     widget_->installEventFilter(pointer_event_filter_.get());

@@ -6,7 +6,6 @@
 
 #include "platform/linux/x11_desktop.h"
 #include "platform/qt/picture_cache.h"
-#include "platform/qt/qt_read_watch.h"
 #include "platform/qt/qt_tray_icon.h"
 #include "platform/qt/qt_window.h"
 
@@ -24,15 +23,15 @@ QIcon TrayIconPicture(const std::string& asset) {
   return icon;
 }
 
-std::unique_ptr<linux_platform::X11Desktop> ConnectDesktop() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  return linux_platform::X11Desktop::Connect(WatchReadable);
+std::unique_ptr<linux_platform::X11Desktop> DesktopOn(linux_platform::X11Connection* x11) {
+  if (x11 == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  return std::make_unique<linux_platform::X11Desktop>(*x11);
 }
 
 }  // namespace
 
-QtWindowSystem::QtWindowSystem()
-    : desktop_(ConnectDesktop()),
+QtWindowSystem::QtWindowSystem(linux_platform::X11Connection* x11)
+    : desktop_(DesktopOn(x11)),
       primary_(desktop_.get()),
       screen_changes_(primary_.NotifyChanges([this] {
         if (OnScreenChanged) OnScreenChanged();

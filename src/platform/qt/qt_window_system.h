@@ -6,16 +6,20 @@
 #include "platform/window.h"
 
 namespace tavimora::linux_platform {
+class X11Connection;
 class X11Desktop;
-}
+}  // namespace tavimora::linux_platform
 
 namespace tavimora::qt {
 
 // Windows, screen, cursor, foreground and tray icon of a Qt desktop. Needs a QApplication.
 // Positions are taken from the primary screen's top-left corner, wherever the desktop puts it.
+// On X11, the questions Qt does not answer (what is in front, the pointer's moves anywhere,
+// RandR's primary screen) go to the platform's connection `x11`, which must outlive the window
+// system; without it, Qt's answers alone count.
 class QtWindowSystem : public WindowSystem {
  public:
-  QtWindowSystem();
+  explicit QtWindowSystem(linux_platform::X11Connection* x11 = nullptr);
   ~QtWindowSystem() override;
 
   std::unique_ptr<Window> CreateWindow(scene::Scene& scene, const WindowOptions& options) override;
