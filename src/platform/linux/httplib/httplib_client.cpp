@@ -34,10 +34,18 @@ class Deadline {
   Deadline(const Deadline&) = delete;
   Deadline& operator=(const Deadline&) = delete;
 
+  // Whether the request was cut. An answer that ends with its connection then looks complete
+  // to the client, though its body was cut short.
+  bool Passed() {
+    std::lock_guard lock(mutex_);
+    return passed_;
+  }
+
  private:
   void Watch(httplib::Client& client, std::chrono::milliseconds total) {
     std::unique_lock lock(mutex_);
     if (wake_.wait_for(lock, total, [this] { return done_; })) return;
+    passed_ = true;
     do {
       client.stop();
     } while (!wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return done_; }));
@@ -46,6 +54,7 @@ class Deadline {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool done_ = false;
+  bool passed_ = false;
   std::thread thread_;  // last: starts once the members above exist
 };
 
@@ -70,9 +79,9 @@ std::optional<HttpAnswer> HttplibClient::Get(const HttpRequest& request, const H
       return true;
     };
 
-    const Deadline deadline(client, limits.total);
+    Deadline deadline(client, limits.total);
     const auto result = client.Get(request.target, headers, receive);
-    if (!result) return std::nullopt;
+    if (!result || deadline.Passed()) return std::nullopt;
     return HttpAnswer{result->status, std::move(body)};
   } catch (const std::exception&) {
     return std::nullopt;
