@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "online/http_request.h"
 #include "online/log_text.h"
 #include "online/os_name.h"
 #include "online/percent_coding.h"
@@ -55,7 +56,7 @@ void LaunchReports::ReportEvent(const std::string& event) {
       [&http = http_, &debug = debug_, url = ReportUrl(event, uid, os), limits = limits_] {
         debug.Write("url:" + url);
         try {
-          if (const auto body = http.Get(url, limits))
+          if (const auto body = FetchBody(http, url, limits))
             debug.Write("response:" + LoggableText(*body));
         } catch (const std::exception&) {
           // A report that fails is lost; the reports behind it go on.

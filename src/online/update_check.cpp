@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "online/box_text.h"
+#include "online/http_request.h"
 #include "online/log_text.h"
 #include "online/percent_coding.h"
 #include "online/program_version.h"
@@ -36,7 +37,7 @@ void UpdateCheck::CheckForUpdate() {
     // A fresh value each time keeps caches between us and the server out of the answer.
     const std::string url =
         base_address_ + "/pc/lastVersion?rd=" + PercentEncode(guid_text_.NewGuidString());
-    const auto body = http_.Get(url, limits_);
+    const auto body = FetchBody(http_, url, limits_);
     if (!body) return;
     const auto record = ParseUpdateRecord(*body);
     if (!record) return;

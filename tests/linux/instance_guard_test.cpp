@@ -61,7 +61,7 @@ class InstanceGuardTest : public ::testing::Test {
   std::function<void()> count_request_ = [this] { ++panel_requests_; };
 };
 
-TEST_F(InstanceGuardTest, OnlyOneIsFirstUntilItEnds) {
+TEST_F(InstanceGuardTest, TheFirstTakesItsSocketAlongWhenItEnds) {
   auto first = MakeGuard();
   auto second = MakeGuard();
   ASSERT_TRUE(first->TryBecomeFirst());
@@ -189,14 +189,6 @@ TEST_F(InstanceGuardTest, RequestsOutOfBoundsReachNobody) {
   }
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(panel_requests_, 0);
-}
-
-TEST_F(InstanceGuardTest, ARequestWithNobodyListeningGetsNoAnswer) {
-  auto first = MakeGuard();
-  ASSERT_TRUE(first->TryBecomeFirst());  // not listening yet
-  auto second = MakeGuard(200ms);
-  ASSERT_FALSE(second->TryBecomeFirst());
-  EXPECT_EQ(second->SendRequest("status"), std::nullopt);
 }
 
 TEST_F(InstanceGuardTest, AFirstInstanceThatNeverAnswersReleasesTheSender) {

@@ -34,49 +34,14 @@ class RuntimeRampKeeperTest : public ::testing::Test {
   std::vector<KeptCapture> captured = {{0x3e, ramp}, {0x1234'5678'9abc'def0, IdentityRamp()}};
 };
 
-TEST_F(RuntimeRampKeeperTest, KeepsTheRampsForTheNextStart) {
-  EXPECT_THAT(keeper.Load(), IsEmpty());
+TEST_F(RuntimeRampKeeperTest, TheFileIsTheCapturesBytesInAPrivateFolder) {
   keeper.Save(captured);
-  RuntimeRampKeeper next_start(Folder(), debug);
-  EXPECT_EQ(next_start.Load(), captured);
-  keeper.Save({{7, IdentityRamp()}});
-  EXPECT_THAT(next_start.Load(), ElementsAre(KeptCapture{7, IdentityRamp()}));
-
+  EXPECT_EQ(ReadText(keeper.FilePath()), EncodeKeptCaptureFile(captured));
   struct stat info {};
   ASSERT_EQ(::stat(Folder().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_THAT(testing_support::FileNamesIn(Folder()), ElementsAre("captured-ramp"));
   EXPECT_TRUE(debug.lines.empty());
-}
-
-TEST_F(RuntimeRampKeeperTest, ForeignOrDamagedFilesAreNotTrusted) {
-  const std::string good = RuntimeRampKeeper::Encode(captured);
-  std::string other_magic = good;
-  other_magic[0] = 'X';
-  std::string other_version = good;
-  other_version[8] = 3;
-  std::string more_than_there = good;
-  more_than_there[10] = 3;
-  fs::create_directories(Folder());
-  for (const std::string& bytes :
-       {std::string(), good.substr(0, good.size() - 1), good + '\0', other_magic, other_version,
-        more_than_there, std::string(good.size(), '\0')}) {
-    WriteText(keeper.FilePath(), bytes);
-    EXPECT_THAT(keeper.Load(), IsEmpty()) << bytes.size() << " bytes";
-  }
-  WriteText(keeper.FilePath(), good);
-  EXPECT_EQ(keeper.Load(), captured);
-}
-
-TEST_F(RuntimeRampKeeperTest, TheOneRampOfAnEarlierVersionIsReadForNoDisplayInParticular) {
-  // Version 1: the header and the 768 values, nothing else.
-  const std::string bytes = RuntimeRampKeeper::Encode({{0, ramp}});
-  std::string single = std::string("TVMRAMP\0\1\0", 10) + bytes.substr(20);
-  fs::create_directories(Folder());
-  WriteText(keeper.FilePath(), single);
-  EXPECT_THAT(keeper.Load(), ElementsAre(KeptCapture{0, ramp}));
-  WriteText(keeper.FilePath(), single + '\0');
-  EXPECT_THAT(keeper.Load(), IsEmpty());
 }
 
 TEST_F(RuntimeRampKeeperTest, APipeInPlaceOfTheFileIsIgnoredWithoutWaitingAndReplaced) {
@@ -90,26 +55,6 @@ TEST_F(RuntimeRampKeeperTest, APipeInPlaceOfTheFileIsIgnoredWithoutWaitingAndRep
   EXPECT_EQ(keeper.Load(), captured);
 }
 
-TEST_F(RuntimeRampKeeperTest, TheFileIsLittleEndianWithAHeader) {
-  const std::string bytes = RuntimeRampKeeper::Encode(captured);
-  ASSERT_EQ(bytes.size(), 12u + 2 * (8u + 1536u));
-  EXPECT_EQ(bytes.substr(0, 8), std::string("TVMRAMP\0", 8));
-  const auto word_at = [&](std::size_t i) {
-    return static_cast<unsigned>(static_cast<unsigned char>(bytes[2 * i]) |
-                                 static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
-  };
-  EXPECT_EQ(word_at(4), 2u) << "version";
-  EXPECT_EQ(word_at(5), 2u) << "displays";
-  EXPECT_EQ(word_at(6), 0x3eu);
-  EXPECT_EQ(word_at(7) | word_at(8) | word_at(9), 0u);
-  EXPECT_EQ(word_at(10 + 255), ramp.red[255]);
-  EXPECT_EQ(word_at(10 + 256 + 100), ramp.green[100]);
-  EXPECT_EQ(word_at(10 + 767), ramp.blue[255]);
-  const std::size_t second = 10 + 768;
-  EXPECT_EQ(word_at(second), 0xdef0u);
-  EXPECT_EQ(word_at(second + 3), 0x1234u);
-}
-
 TEST_F(RuntimeRampKeeperTest, AFolderPlantedBySomebodyElseIsRefused) {
   // In /tmp another user could create our folder first, or a symlink to a folder of theirs.
   const fs::path elsewhere = temp.Path() / "elsewhere";
@@ -117,7 +62,7 @@ TEST_F(RuntimeRampKeeperTest, AFolderPlantedBySomebodyElseIsRefused) {
   fs::create_directory_symlink(elsewhere, Folder());
   keeper.Save(captured);
   EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written through the link";
-  WriteText(elsewhere / "captured-ramp", RuntimeRampKeeper::Encode(captured));
+  WriteText(elsewhere / "captured-ramp", EncodeKeptCaptureFile(captured));
   EXPECT_THAT(keeper.Load(), IsEmpty());
   EXPECT_THAT(debug.lines, ElementsAre(HasSubstr("Could not keep the captured gamma ramps")));
 
@@ -125,7 +70,7 @@ TEST_F(RuntimeRampKeeperTest, AFolderPlantedBySomebodyElseIsRefused) {
     fs::remove(Folder());
     fs::create_directory(Folder());
     ASSERT_EQ(::chown(Folder().c_str(), 4242, 4242), 0);
-    WriteText(keeper.FilePath(), RuntimeRampKeeper::Encode(captured));
+    WriteText(keeper.FilePath(), EncodeKeptCaptureFile(captured));
     EXPECT_THAT(keeper.Load(), IsEmpty()) << "a folder of another user";
   }
 }

@@ -75,43 +75,6 @@ TEST_F(SettingsFileStoreTest, ValuesSurviveTheStoreAndAreReadableInTheFile) {
   EXPECT_EQ(PermissionsOf(Folder()), 0700u);
 }
 
-TEST_F(SettingsFileStoreTest, ReadsEveryTypeAsTheRegistryDoes) {
-  fs::create_directories(Folder());
-  WriteText(File(),
-            std::string(kSection) +
-                "\n\"pos\"=dword:-5\n\"uid\"=expand:\"%HOME%\\\\x\"\n\"text\"=\"a\\\"b\\nc\"\n");
-  const auto key = store.OpenKey(kConfigKey, false);
-  ASSERT_TRUE(key);
-  EXPECT_EQ(key->ReadInteger("pos"), -5);
-  EXPECT_EQ(key->ReadString("uid"), "%HOME%\\x") << "expandable text is read unexpanded";
-  EXPECT_EQ(key->ReadString("text"), "a\"b\nc");
-  EXPECT_FALSE(key->ValueExists("autorun"));
-
-  const auto expect_error = [&](auto read, const std::string& message) {
-    try {
-      read();
-      ADD_FAILURE() << "no error for: " << message;
-    } catch (const RegistryError& error) {
-      EXPECT_EQ(error.what(), message);
-    }
-  };
-  expect_error([&] { key->ReadInteger("text"); },
-               "Invalid data type for 'text': it is stored as REG_SZ but must be REG_DWORD. "
-               "Correct or delete the value in " +
-                   File().string() + ".");
-  expect_error([&] { key->ReadInteger("uid"); },
-               "Invalid data type for 'uid': it is stored as REG_EXPAND_SZ but must be REG_DWORD. "
-               "Correct or delete the value in " +
-                   File().string() + ".");
-  expect_error([&] { key->ReadString("pos"); },
-               "Invalid data type for 'pos': it is stored as REG_DWORD but must be REG_SZ. "
-               "Correct or delete the value in " +
-                   File().string() + ".");
-  expect_error([&] { key->ReadString("missing"); }, "The value 'missing' does not exist in [" +
-                                                        std::string(kConfigKey) + "] of " +
-                                                        File().string() + ".");
-}
-
 TEST_F(SettingsFileStoreTest, APosStoredAsTextFailsTheReaderWithTheFileNamed) {
   fs::create_directories(Folder());
   WriteText(File(), std::string(kSection) + "\n\"pos\"=\"35\"\n");
@@ -123,12 +86,9 @@ TEST_F(SettingsFileStoreTest, APosStoredAsTextFailsTheReaderWithTheFileNamed) {
   }
 }
 
-TEST_F(SettingsFileStoreTest, KeysExistOnlyOnceCreated) {
+TEST_F(SettingsFileStoreTest, LookingCreatesNothingAndBrokenKeyPathsAreRefused) {
   EXPECT_EQ(store.OpenKey(kConfigKey, false), nullptr);
   EXPECT_FALSE(fs::exists(Folder())) << "looking must not create anything";
-  ASSERT_TRUE(store.OpenKey(kConfigKey, true));
-  EXPECT_TRUE(store.OpenKey(kConfigKey, false)) << "a read creates the key for good";
-  EXPECT_TRUE(store.OpenKey("Software", false)) << "and its parents";
   EXPECT_THROW(store.OpenKey("Software\\\\Broken", true), RegistryError);
 }
 

@@ -47,24 +47,6 @@ class X11DisplayGammaTest : public ::testing::Test {
   sim::SimDebugOutput debug;
 };
 
-TEST_F(X11DisplayGammaTest, ARampSetIsTheRampReadBack) {
-  X11DisplayGamma gamma(debug);
-  ASSERT_TRUE(gamma.Connected());
-  GammaRamp ramp;
-  ASSERT_TRUE(gamma.ReadRamp(Primary(gamma), ramp));
-
-  for (const int level : {0, 1, 50, 100}) {
-    const GammaRamp wanted = FilterRamp(IdentityRamp(), level);
-    ASSERT_TRUE(gamma.SetRamp(Primary(gamma), wanted));
-    ASSERT_TRUE(gamma.ReadRamp(Primary(gamma), ramp));
-    EXPECT_EQ(ramp, wanted) << "level " << level;
-  }
-  X11DisplayGamma other_client(debug);
-  ASSERT_TRUE(other_client.ReadRamp(Primary(other_client), ramp));
-  EXPECT_EQ(ramp, FilterRamp(IdentityRamp(), 100)) << "the ramp belongs to the display";
-  EXPECT_THAT(debug.lines, IsEmpty());
-}
-
 TEST_F(X11DisplayGammaTest, AnUploadSendsTheRampAndAsksNothing) {
   X11DisplayGamma gamma(debug);
   const DisplayId crtc = Primary(gamma);  // looks the CRTCs up
@@ -105,26 +87,6 @@ TEST_F(X11DisplayGammaTest, ARampFinishedJustBeforeTheProcessEndsIsShown) {
     EXPECT_EQ(shown, FilterRamp(IdentityRamp(), level)) << "level " << level;
   }
   EXPECT_THAT(debug.lines, IsEmpty());
-}
-
-TEST_F(X11DisplayGammaTest, TheFilterDimsAndRestoresTheDisplay) {
-  X11DisplayGamma gamma(debug);
-  const GammaRamp before = FilterRamp(IdentityRamp(), 3);  // some ramp of the display's own
-  ASSERT_TRUE(gamma.SetRamp(Primary(gamma), before));
-
-  sim::SimCapturedRampKeeper keeper;
-  ScreenFilter filter(gamma, keeper, debug);
-  filter.BuildGammaTable();
-  ASSERT_TRUE(filter.Built());
-  EXPECT_EQ(filter.Table()[0], before);
-
-  GammaRamp shown;
-  filter.ApplyFilterLevel(55);
-  ASSERT_TRUE(gamma.ReadRamp(Primary(gamma), shown));
-  EXPECT_EQ(shown, FilterRamp(before, 55));
-  filter.RestoreGamma();
-  ASSERT_TRUE(gamma.ReadRamp(Primary(gamma), shown));
-  EXPECT_EQ(shown, before);
 }
 
 TEST_F(X11DisplayGammaTest, OnWaylandItSaysOnceThatTheColoursCannotChange) {

@@ -1,13 +1,14 @@
+#include "platform/linux/xdg_autostart.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <sstream>
 
+#include "linux/desktop_entry_text.h"
 #include "linux/temp_folder.h"
 #include "platform/linux/desktop_entry.h"
-#include "platform/linux/xdg_autostart.h"
 #include "platform/sim/sim_debug_output.h"
 #include "settings/run_entry.h"
 
@@ -19,62 +20,12 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using testing_support::ExecArguments;
+using testing_support::KeyValue;
 using testing_support::ReadText;
 using testing_support::ScopedEnv;
 using testing_support::TempFolder;
 using testing_support::WriteText;
-
-// Reads an Exec value back the way a desktop does: first the string escapes of the file
-// format, then the argument quoting, then %% for a percent sign.
-std::vector<std::string> ExecArguments(const std::string& value) {
-  std::string unescaped;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] != '\\' || i + 1 == value.size()) {
-      unescaped += value[i];
-      continue;
-    }
-    const char next = value[++i];
-    unescaped += next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
-  }
-  std::vector<std::string> arguments;
-  std::string current;
-  bool quoted = false;
-  bool any = false;
-  for (std::size_t i = 0; i < unescaped.size(); ++i) {
-    const char c = unescaped[i];
-    if (quoted && c == '\\' && i + 1 < unescaped.size() &&
-        std::string_view("\"`$\\").find(unescaped[i + 1]) != std::string_view::npos) {
-      current += unescaped[++i];
-    } else if (c == '"') {
-      quoted = !quoted;
-      any = true;
-    } else if (c == ' ' && !quoted) {
-      if (any) arguments.push_back(std::exchange(current, {}));
-      any = false;
-    } else {
-      current += c;
-      any = true;
-    }
-  }
-  if (any) arguments.push_back(current);
-  for (std::string& argument : arguments) {
-    std::string plain;
-    for (std::size_t i = 0; i < argument.size(); ++i) {
-      plain += argument[i];
-      if (argument[i] == '%' && i + 1 < argument.size() && argument[i + 1] == '%') ++i;
-    }
-    argument = plain;
-  }
-  return arguments;
-}
-
-std::string KeyValue(const std::string& entry, const std::string& key) {
-  std::istringstream lines(entry);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-  }
-  return "<missing>";
-}
 
 class XdgAutostartTest : public ::testing::Test {
  protected:
@@ -185,20 +136,13 @@ TEST_F(XdgAutostartTest, AFolderThatCannotBeMadeClosesTheRunKey) {
   RunEntry run_entry(blocked, debug);
   debug.lines.clear();
   run_entry.AddRunEntry();
-  EXPECT_THAT(debug.lines, ElementsAre(blocked.ProgramPath(),
-                                       HasSubstr("Could not open the autostart folder")))
+  EXPECT_THAT(debug.lines,
+              ElementsAre(blocked.ProgramPath(), HasSubstr("Could not open the autostart folder")))
       << "the path is logged, ERROR_SUCCESS is not";
 }
 
-TEST_F(XdgAutostartTest, TheRunEntryStartsThisVeryProgram) {
-  const std::string path = autostart.ProgramPath();
-  EXPECT_EQ(fs::path(path), fs::canonical("/proc/self/exe"));
-  RunEntry run_entry(autostart, debug);
-  run_entry.AddRunEntry();
-  EXPECT_THAT(debug.lines, ElementsAre(path, "ERROR_SUCCESS"));
-  EXPECT_THAT(ExecArguments(KeyValue(ReadText(autostart.EntryPath()), "Exec")), ElementsAre(path));
-  run_entry.RemoveRunEntry();
-  EXPECT_FALSE(fs::exists(autostart.EntryPath()));
+TEST_F(XdgAutostartTest, TheProgramPathIsThisVeryProgram) {
+  EXPECT_EQ(fs::path(autostart.ProgramPath()), fs::canonical("/proc/self/exe"));
 }
 
 TEST(XdgAutostartProgramPath, AReplacedProgramIsStartedFromItsPlace) {

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/http_request.h"
 #include "online/local_servers.h"
 #include "platform/sim/sim_debug_output.h"
 
@@ -31,7 +32,7 @@ TEST(ModuleHttpClientTest, TheFirstRequestsLoadTheModuleAndAreAnswered) {
   std::vector<std::optional<std::string>> answers(4);
   std::vector<std::thread> requests;
   for (auto& answer : answers) {
-    requests.emplace_back([&] { answer = client.Get(server.Base() + "/ok", HttpLimits{}); });
+    requests.emplace_back([&] { answer = FetchBody(client, server.Base() + "/ok", HttpLimits{}); });
   }
   for (auto& request : requests) request.join();
   for (const auto& answer : answers) EXPECT_EQ(answer, "hello");
@@ -42,8 +43,8 @@ TEST(ModuleHttpClientTest, AMissingModuleFailsEveryRequestAndSaysSoOnce) {
   LocalHttpServer server(Hello);
   sim::SimDebugOutput debug;
   linux_platform::ModuleHttpClient client(debug, "/nonexistent/tavimora-http.so");
-  EXPECT_EQ(client.Get(server.Base() + "/ok", HttpLimits{}), std::nullopt);
-  EXPECT_EQ(client.Get(server.Base() + "/ok", HttpLimits{}), std::nullopt);
+  EXPECT_EQ(FetchBody(client, server.Base() + "/ok", HttpLimits{}), std::nullopt);
+  EXPECT_EQ(FetchBody(client, server.Base() + "/ok", HttpLimits{}), std::nullopt);
   EXPECT_THAT(debug.lines,
               ElementsAre(HasSubstr("Could not load the network module /nonexistent/")));
   EXPECT_THAT(server.Seen(), IsEmpty());

@@ -35,7 +35,7 @@ TEST(Form1CrashTest, AStartAfterACrashOnARoundingDisplayWorksFromTheDisplaysOwnR
 
     sim::SimPlatform second;
     second.gamma.screens[kPrimary] = first.gamma.screens[kPrimary];
-    second.ramp_keeper.kept = first.ramp_keeper.kept;
+    second.ramp_keeper.bytes = first.ramp_keeper.bytes;
     Forms restarted;
     StartAndFadeIn(second, restarted, 40);
     EXPECT_EQ(second.gamma.ramp, sim::SimDisplayGamma::Rounded(FilterRamp(own, 40), kept_bits))

@@ -127,15 +127,15 @@ TEST_F(ScreenFilterTest, ARampSetByAnotherProgramIsCapturedAfresh) {
   ScreenFilter restarted(display, keeper, debug);
   restarted.BuildGammaTable();
   EXPECT_EQ(restarted.Table()[0], other);
-  EXPECT_THAT(keeper.kept, ElementsAre(KeptCapture{sim::SimDisplayGamma::kPrimary, other}));
+  EXPECT_THAT(keeper.Kept(), ElementsAre(KeptCapture{sim::SimDisplayGamma::kPrimary, other}));
 }
 
 TEST_F(ScreenFilterTest, ACaptureKeptByAnEarlierVersionForNoDisplayInParticularStillServes) {
-  keeper.kept = {{0, IdentityRamp()}};
+  keeper.Keep({{0, IdentityRamp()}});
   display.ramp = FilterRamp(IdentityRamp(), 40);
   filter.BuildGammaTable();
   EXPECT_EQ(filter.Table()[0], IdentityRamp());
-  EXPECT_THAT(keeper.kept,
+  EXPECT_THAT(keeper.Kept(),
               ElementsAre(KeptCapture{sim::SimDisplayGamma::kPrimary, IdentityRamp()}));
 }
 
@@ -162,8 +162,9 @@ TEST_F(TwoScreensTest, EachScreenIsFilteredAndRestoredFromItsOwnCapture) {
   filter.RestoreGamma();
   EXPECT_EQ(display.ramp, IdentityRamp());
   EXPECT_EQ(Second(), kCalibrated);
-  EXPECT_THAT(keeper.kept, ElementsAre(KeptCapture{sim::SimDisplayGamma::kPrimary, IdentityRamp()},
-                                       KeptCapture{kSecond, kCalibrated}));
+  EXPECT_THAT(keeper.Kept(),
+              ElementsAre(KeptCapture{sim::SimDisplayGamma::kPrimary, IdentityRamp()},
+                          KeptCapture{kSecond, kCalibrated}));
 }
 
 TEST_F(TwoScreensTest, AScreenThatCannotBeReadIsLeftAloneWhileTheOthersAreFiltered) {
@@ -188,7 +189,7 @@ TEST_F(TwoScreensTest, AScreenPluggedInGetsTheLevelSetLastAndOneUnpluggedIsForgo
   EXPECT_EQ(filter.TableOf(kSecond), nullptr);
   filter.ApplyFilterLevel(41);
   EXPECT_EQ(display.screens.at(9).ramp, FilterRamp(third_own, 41));
-  EXPECT_THAT(keeper.kept, testing::Contains(KeptCapture{9, third_own}));
+  EXPECT_THAT(keeper.Kept(), testing::Contains(KeptCapture{9, third_own}));
 }
 
 TEST_F(TwoScreensTest, AScreenThatComesBackTintedIsNotFilteredTwice) {
@@ -278,7 +279,7 @@ TEST_P(RoundingDisplayTest, AStartAfterACrashRecognisesTheRoundedLevelAndRestore
   for (const int level : {1, 20, 40, 100}) {
     SCOPED_TRACE(level);
     display.ramp = IdentityRamp();
-    keeper.kept.clear();
+    keeper.bytes.clear();
     ScreenFilter crashed(display, keeper, debug);
     crashed.BuildGammaTable();
     crashed.ApplyFilterLevel(level);  // then the process dies
@@ -332,7 +333,7 @@ TEST_F(ScreenFilterTest, WithoutAPlaceToKeepTheCaptureTheIdentityIsTakenAsTheDis
   EXPECT_THAT(debug.lines[0], testing::StartsWith("No place can keep the captured gamma ramps"));
   filter.ApplyFilterLevel(20);
   EXPECT_EQ(display.ramp, FilterRamp(IdentityRamp(), 20));
-  EXPECT_TRUE(keeper.kept.empty());
+  EXPECT_TRUE(keeper.bytes.empty());
 
   ScreenFilter next_start(display, keeper, debug);  // after a crash at level 20
   next_start.BuildGammaTable();
@@ -408,7 +409,7 @@ TEST_F(RampCheckTest, ADriverThatIgnoresAnIdenticalRampTakesTheLevelAgain) {
     EXPECT_EQ(display.ramp, IdentityRamp());
     screen = sim::SimScreen{};
     display.ramp = IdentityRamp();
-    keeper.kept.clear();
+    keeper.bytes.clear();
   }
 }
 

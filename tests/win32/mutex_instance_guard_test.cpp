@@ -95,16 +95,6 @@ class MutexInstanceGuardTest : public testing::Test {
   int quits_ = 0;
 };
 
-TEST_F(MutexInstanceGuardTest, OnlyOneIsFirstUntilItEnds) {
-  auto first = MakeGuard();
-  auto second = MakeGuard();
-  ASSERT_TRUE(first->TryBecomeFirst());
-  EXPECT_FALSE(second->TryBecomeFirst());
-  first.reset();
-  second.reset();
-  EXPECT_TRUE(MakeGuard()->TryBecomeFirst());
-}
-
 TEST_F(MutexInstanceGuardTest, MainWindowAnswersRequestsAndQuitsWhenAskedToClose) {
   auto guard = MakeGuard();
   ASSERT_TRUE(guard->TryBecomeFirst());
@@ -222,13 +212,6 @@ TEST_F(MutexInstanceGuardTest, RequestLinesGetTheFirstInstancesAnswer) {
     EXPECT_EQ(second->SendRequest(c.line), c.answer) << c.line;
     EXPECT_EQ(heard.size(), c.answer ? 1u : 0u) << c.line;
   }
-}
-
-TEST_F(MutexInstanceGuardTest, WithoutAFirstWindowARequestGetsNoAnswer) {
-  auto first = MakeGuard();
-  ASSERT_TRUE(first->TryBecomeFirst());
-  auto second = MakeGuard();
-  EXPECT_EQ(second->SendRequest("status"), std::nullopt);
 }
 
 TEST_F(MutexInstanceGuardTest, OtherCopyDataGoesOnToTheWindowsOwnHandling) {

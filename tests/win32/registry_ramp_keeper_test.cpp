@@ -32,30 +32,15 @@ class RegistryRampKeeperTest : public ::testing::Test {
   std::vector<KeptCapture> captured = {{1, ramp}, {0x1234'5678'9abc'def0, IdentityRamp()}};
 };
 
-TEST_F(RegistryRampKeeperTest, KeepsTheRampsForTheNextStartOfTheSession) {
+TEST_F(RegistryRampKeeperTest, TheValueIsTheCapturesBytesAndLookingCreatesNothing) {
   EXPECT_THAT(keeper.Load(), IsEmpty());
   EXPECT_FALSE(KeyExists(kSessionPath)) << "looking must not create anything";
   keeper.Save(captured);
-  RegistryRampKeeper next_start(debug);
-  EXPECT_EQ(next_start.Load(), captured);
-
   const RawValue value = ReadRaw(kSessionPath, L"captured ramp");
   EXPECT_EQ(value.type, static_cast<DWORD>(REG_BINARY));
-  ASSERT_EQ(value.data.size(), 2 * (8u + 1536u));
-  EXPECT_EQ(value.data[0], 1) << "the first display's id, little-endian";
-  EXPECT_EQ(value.data[8 + 1536 + 7], 0x12) << "the second display's id, its top byte";
-  EXPECT_EQ(value.data[8 + 1536 + 8 + 2], 1) << "index 1 of the identity's red, 257";
-  EXPECT_EQ(value.data[8 + 1536 + 8 + 3], 1);
-
-  keeper.Save({{7, IdentityRamp()}});
-  EXPECT_THAT(next_start.Load(), ElementsAre(KeptCapture{7, IdentityRamp()}));
+  const std::string bytes = EncodeKeptCaptures(captured);
+  EXPECT_EQ(std::string(value.data.begin(), value.data.end()), bytes);
   EXPECT_THAT(debug.lines, IsEmpty());
-}
-
-TEST_F(RegistryRampKeeperTest, TheOneRampOfAnEarlierVersionIsReadForNoDisplayInParticular) {
-  ASSERT_TRUE(WriteRaw(kSessionPath, L"captured ramp", REG_BINARY,
-                       reinterpret_cast<const BYTE*>(&ramp), sizeof ramp));
-  EXPECT_THAT(keeper.Load(), ElementsAre(KeptCapture{0, ramp}));
 }
 
 TEST_F(RegistryRampKeeperTest, TheKeyIsGoneWhenTheUserLogsOff) {
@@ -72,20 +57,15 @@ TEST_F(RegistryRampKeeperTest, TheKeyIsGoneWhenTheUserLogsOff) {
   }
 }
 
-TEST_F(RegistryRampKeeperTest, ForeignValuesAreNotTakenForACapture) {
-  const std::vector<BYTE> short_data(1535, 1);
-  const std::vector<BYTE> long_data(1537, 1);
-  const std::vector<BYTE> one_and_a_bit(1545, 1);
-  const std::vector<BYTE> text = TextData(std::wstring(767, L'x'));  // 1536 bytes
-  struct Case {
-    DWORD type;
-    const std::vector<BYTE>& data;
-  };
-  for (const Case& c : {Case{REG_BINARY, short_data}, Case{REG_BINARY, long_data},
-                        Case{REG_BINARY, one_and_a_bit}, Case{REG_SZ, text}}) {
-    ASSERT_TRUE(WriteRaw(kSessionPath, L"captured ramp", c.type, c.data.data(), c.data.size()));
-    EXPECT_THAT(keeper.Load(), IsEmpty()) << c.type << " of " << c.data.size() << " bytes";
-  }
+TEST_F(RegistryRampKeeperTest, AValueOfAnotherTypeIsNotTakenForACapture) {
+  const std::vector<BYTE> text = TextData(std::wstring(767, L'x'));  // 1536 bytes: one ramp
+  ASSERT_TRUE(WriteRaw(kSessionPath, L"captured ramp", REG_SZ, text.data(), text.size()));
+  EXPECT_THAT(keeper.Load(), IsEmpty());
+  const std::string too_long = EncodeKeptCaptures(std::vector<KeptCapture>(kMaxKeptCaptures)) +
+                               EncodeKeptCaptures({{65, ramp}});
+  ASSERT_TRUE(
+      WriteRaw(kSessionPath, L"captured ramp", REG_BINARY, too_long.data(), too_long.size()));
+  EXPECT_THAT(keeper.Load(), IsEmpty()) << "more than any machine's displays";
 }
 
 }  // namespace

@@ -21,10 +21,11 @@ ModuleHttpClient::ModuleHttpClient(DebugOutput& debug, std::filesystem::path mod
 // The module stays loaded: its libraries keep threads and handlers of their own.
 ModuleHttpClient::~ModuleHttpClient() = default;
 
-std::optional<std::string> ModuleHttpClient::Get(const std::string& url, const HttpLimits& limits) {
+std::optional<HttpAnswer> ModuleHttpClient::Get(const HttpRequest& request,
+                                                const HttpLimits& limits) {
   std::call_once(loaded_, [this] { Load(); });
   if (!client_) return std::nullopt;
-  return client_->Get(url, limits);
+  return client_->Get(request, limits);
 }
 
 void ModuleHttpClient::Load() {

@@ -21,7 +21,7 @@ class ModuleHttpClient : public HttpClient {
   ModuleHttpClient(DebugOutput& debug, std::filesystem::path module = HttpModulePath());
   ~ModuleHttpClient() override;
 
-  std::optional<std::string> Get(const std::string& url, const HttpLimits& limits) override;
+  std::optional<HttpAnswer> Get(const HttpRequest& request, const HttpLimits& limits) override;
 
  private:
   void Load();

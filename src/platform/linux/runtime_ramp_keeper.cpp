@@ -15,44 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kMagic("TVMRAMP", 8);  // the terminating zero included
-// Version 1 held one ramp of a display unknown; version 2 a count and one id and ramp each.
-constexpr std::uint16_t kSingleRampVersion = 1;
-constexpr std::uint16_t kVersion = 2;
-constexpr std::size_t kHeaderSize = kMagic.size() + 2;
-constexpr std::size_t kRampSize = sizeof(GammaRamp);
-constexpr std::size_t kCaptureSize = 8 + kRampSize;
-// Far more CRTCs than any graphics card drives; a longer file is not ours.
-constexpr std::size_t kMaxCaptures = 64;
-constexpr std::size_t kMaxFileSize = kHeaderSize + 2 + kMaxCaptures * kCaptureSize;
-
-void AppendWord(std::string& out, std::uint16_t word) {
-  out += static_cast<char>(word & 0xff);
-  out += static_cast<char>(word >> 8);
-}
-
-std::uint16_t WordAt(std::string_view bytes, std::size_t offset) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[offset]) |
-                                    static_cast<unsigned char>(bytes[offset + 1]) << 8);
-}
-
-void AppendRamp(std::string& out, const GammaRamp& ramp) {
-  for (const auto* channel : {&ramp.red, &ramp.green, &ramp.blue}) {
-    for (const std::uint16_t value : *channel) AppendWord(out, value);
-  }
-}
-
-GammaRamp RampAt(std::string_view bytes, std::size_t offset) {
-  GammaRamp ramp;
-  for (auto* channel : {&ramp.red, &ramp.green, &ramp.blue}) {
-    for (std::uint16_t& value : *channel) {
-      value = WordAt(bytes, offset);
-      offset += 2;
-    }
-  }
-  return ramp;
-}
-
 constexpr std::string_view kFileName = "captured-ramp";
 
 // The folder made ready as the instance guard makes its own: in /tmp anybody could have put a
@@ -108,47 +70,12 @@ bool RuntimeRampKeeper::CanKeep() {
   return false;
 }
 
-std::string RuntimeRampKeeper::Encode(const std::vector<KeptCapture>& captures) {
-  std::string bytes(kMagic);
-  AppendWord(bytes, kVersion);
-  AppendWord(bytes, static_cast<std::uint16_t>(captures.size()));
-  for (const KeptCapture& capture : captures) {
-    for (int shift = 0; shift < 64; shift += 16) {
-      AppendWord(bytes, static_cast<std::uint16_t>(capture.display >> shift));
-    }
-    AppendRamp(bytes, capture.ramp);
-  }
-  return bytes;
-}
-
-std::vector<KeptCapture> RuntimeRampKeeper::Decode(std::string_view bytes) {
-  if (bytes.size() < kHeaderSize + 2 || bytes.substr(0, kMagic.size()) != kMagic) return {};
-  const std::uint16_t version = WordAt(bytes, kMagic.size());
-  if (version == kSingleRampVersion && bytes.size() == kHeaderSize + kRampSize) {
-    return {{0, RampAt(bytes, kHeaderSize)}};
-  }
-  const std::size_t count = WordAt(bytes, kHeaderSize);
-  if (version != kVersion || count > kMaxCaptures ||
-      bytes.size() != kHeaderSize + 2 + count * kCaptureSize) {
-    return {};
-  }
-  std::vector<KeptCapture> captures(count);
-  std::size_t offset = kHeaderSize + 2;
-  for (KeptCapture& capture : captures) {
-    for (int shift = 0; shift < 64; shift += 16, offset += 2) {
-      capture.display |= static_cast<DisplayId>(WordAt(bytes, offset)) << shift;
-    }
-    capture.ramp = RampAt(bytes, offset);
-    offset += kRampSize;
-  }
-  return captures;
-}
-
 std::vector<KeptCapture> RuntimeRampKeeper::Load() {
   for (const fs::path& folder : UsableFolders()) {
     std::string bytes;
-    if (ReadWholeFile(folder / kFileName, kMaxFileSize, bytes)) continue;
-    if (std::vector<KeptCapture> captures = Decode(bytes); !captures.empty()) return captures;
+    if (ReadWholeFile(folder / kFileName, kMaxKeptCaptureFileSize, bytes)) continue;
+    std::vector<KeptCapture> captures = DecodeKeptCaptureFile(bytes);
+    if (!captures.empty()) return captures;
   }
   return {};
 }
@@ -156,10 +83,10 @@ std::vector<KeptCapture> RuntimeRampKeeper::Load() {
 void RuntimeRampKeeper::Save(const std::vector<KeptCapture>& captures) {
   std::string unusable;
   for (const fs::path& folder : UsableFolders(&unusable)) {
-    // Dies with the session in the runtime folder, and a torn file after a crash fails Decode:
+    // Dies with the session in the runtime folder, and a torn file after a crash is not read:
     // no disk to wait for.
-    if (const std::error_code error = WriteFileAtomically(folder / kFileName, Encode(captures),
-                                                          0600, Durability::kSessionOnly)) {
+    if (const std::error_code error = WriteFileAtomically(
+            folder / kFileName, EncodeKeptCaptureFile(captures), 0600, Durability::kSessionOnly)) {
       AddReason(unusable, folder / kFileName, error);
       continue;
     }

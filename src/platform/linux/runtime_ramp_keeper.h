@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/captured_ramp_keeper.h"
@@ -14,9 +13,8 @@ namespace tavimora::linux_platform {
 // the login session; without a runtime folder in /tmp/tavimora-<uid>; and where that folder
 // cannot be used, in $XDG_CACHE_HOME/tavimora, where the instance lock goes too (see
 // InstanceFolders()). A start reads the first file it finds in that order, since an earlier run
-// may have fallen back. The file is binary, all little-endian: a magic word, a version, the
-// number of displays, and for each its id (four words) and its 768 values. A file of the first
-// version, one ramp of a display unknown, is still read.
+// may have fallen back. The file holds the captures' bytes behind their header
+// (EncodeKeptCaptureFile).
 class RuntimeRampKeeper : public CapturedRampKeeper {
  public:
   explicit RuntimeRampKeeper(DebugOutput& debug);
@@ -33,10 +31,6 @@ class RuntimeRampKeeper : public CapturedRampKeeper {
 
   // The file in the first folder that can be used now, or in the first folder when none can.
   std::filesystem::path FilePath() const;
-
-  // The file's bytes for `captures`, and the captures of such bytes (nothing for any other).
-  static std::string Encode(const std::vector<KeptCapture>& captures);
-  static std::vector<KeptCapture> Decode(std::string_view bytes);
 
  private:
   // The folders that can be used now, in order; why the others cannot, in `unusable`.

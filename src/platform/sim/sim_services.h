@@ -33,18 +33,27 @@ class SimProcess : public Process {
   std::optional<int> exit_status;
 };
 
-// Answers each GET from a queue of canned bodies (nullopt: the request fails).
+// Answers each GET from a queue of canned bodies (nullopt: the request fails), with
+// `status`.
 class SimHttpClient : public HttpClient {
  public:
-  std::optional<std::string> Get(const std::string& url, const HttpLimits&) override {
-    requests.push_back(url);
+  std::optional<HttpAnswer> Get(const HttpRequest& request, const HttpLimits&) override {
+    requests.push_back(AddressOf(request));
     if (answers.empty()) return std::nullopt;
-    auto answer = answers.front();
+    auto body = answers.front();
     answers.pop_front();
-    return answer;
+    if (!body) return std::nullopt;
+    return HttpAnswer{status, *body};
+  }
+  // The request as an address, the port written only where it is not the scheme's own.
+  static std::string AddressOf(const HttpRequest& request) {
+    const bool own_port = request.port == (request.secure ? 443 : 80);
+    return (request.secure ? "https://" : "http://") + request.host +
+           (own_port ? "" : ":" + std::to_string(request.port)) + request.target;
   }
   std::vector<std::string> requests;
   std::deque<std::optional<std::string>> answers;
+  int status = 200;
 };
 
 // Hands out GUIDs that count up, so that tests can predict them.

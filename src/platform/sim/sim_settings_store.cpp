@@ -36,7 +36,7 @@ class SimKey : public SettingsKey {
  private:
   const SimSettingsStore::Value& Find(const std::string& name, ValueType expected) {
     const auto it = key_.find(name);
-    if (it == key_.end()) throw RegistryError("The value '" + name + "' does not exist.");
+    if (it == key_.end()) throw RegistryError::Missing(name, path_);
     if (it->second.type != expected) {
       throw RegistryError::WrongType(name, it->second.type, expected, path_);
     }
@@ -59,6 +59,10 @@ std::unique_ptr<SettingsKey> SimSettingsStore::OpenKey(const std::string& path, 
   auto it = keys.find(path);
   if (it == keys.end()) {
     if (!create) return nullptr;
+    // As the registry does, the missing parents come with the key.
+    for (auto end = path.find('\\'); end != std::string::npos; end = path.find('\\', end + 1)) {
+      keys.try_emplace(path.substr(0, end));
+    }
     it = keys.emplace(path, Key{}).first;
   }
   return std::make_unique<SimKey>(*this, it->second, path);

@@ -8,11 +8,9 @@
 
 namespace tavimora::win32 {
 
-// Keeps the captured ramps as the REG_BINARY value "captured ramp" of a volatile key of the
-// current user: for each display its id (8 bytes) and its 768 words, red, green, blue, all
-// little-endian. The system drops such a key when the user logs off, so the captures live
-// exactly as long as the logon session. A value of one ramp alone, as earlier versions kept
-// it, is read as the capture of a display unknown.
+// Keeps the captured ramps' bytes (EncodeKeptCaptures) as the REG_BINARY value "captured ramp"
+// of a volatile key of the current user. The system drops such a key when the user logs off,
+// so the captures live exactly as long as the logon session.
 class RegistryRampKeeper : public CapturedRampKeeper {
  public:
   static constexpr const char* kSessionKeyPath = "Software\\Tavimora\\Session";

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
+
+#include "platform/win32/wide_text.h"
 
 namespace tavimora::win32 {
 namespace {
@@ -15,50 +18,19 @@ struct CloseInternetHandle {
 };
 using InternetHandle = std::unique_ptr<void, CloseInternetHandle>;
 
-struct RequestTarget {
-  std::wstring host;
-  INTERNET_PORT port = 0;
-  std::wstring path;  // path and query, sent as they are
-  bool secure = false;
-};
-
-// The URL as it goes on the wire: bytes that cannot go into a request line make it unusable,
-// since it is sent as given; bytes beyond ASCII go out percent-escaped, so that no code page
-// stands between the program's text and the server.
-std::optional<std::wstring> WireForm(const std::string& url) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::wstring wire;
-  for (const char c : url) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte == 0x7F) return std::nullopt;
-    if (byte < 0x80) {
-      wire += static_cast<wchar_t>(byte);
-    } else {
-      wire += {L'%', static_cast<wchar_t>(kHex[byte >> 4]), static_cast<wchar_t>(kHex[byte & 15])};
-    }
-  }
-  return wire;
+// The host as WinHTTP takes it: an IPv6 address without its brackets.
+std::wstring ServerName(const std::string& host) {
+  const bool bracketed = host.size() > 2 && host.front() == '[' && host.back() == ']';
+  return Utf8ToWide(bracketed ? host.substr(1, host.size() - 2) : host);
 }
 
-std::optional<RequestTarget> SplitUrl(const std::string& url) {
-  const auto wire = WireForm(url);
-  if (!wire) return std::nullopt;
-  URL_COMPONENTS parts{};
-  parts.dwStructSize = sizeof parts;
-  parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = DWORD(-1);
-  if (!WinHttpCrackUrl(wire->c_str(), 0, 0, &parts)) return std::nullopt;
-  const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
-  if ((!secure && parts.nScheme != INTERNET_SCHEME_HTTP) || parts.dwHostNameLength == 0) {
-    return std::nullopt;
-  }
-  RequestTarget target;
-  target.host.assign(parts.lpszHostName, parts.dwHostNameLength);
-  target.port = parts.nPort;
-  target.secure = secure;
-  target.path.assign(parts.lpszUrlPath, parts.dwUrlPathLength);
-  target.path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-  if (target.path.empty() || target.path.front() != L'/') target.path.insert(0, L"/");
-  return target;
+bool AddHeaders(HINTERNET request, const HttpRequest& wanted) {
+  std::wstring lines;
+  for (const auto& [name, value] : wanted.headers)
+    lines += Utf8ToWide(name + ": " + value + "\r\n");
+  return lines.empty() ||
+         WinHttpAddRequestHeaders(request, lines.c_str(), static_cast<DWORD>(lines.size()),
+                                  WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
 }
 
 // WinHTTP knows no limit for a whole request, only for each wait. Every wait gets the
@@ -86,10 +58,6 @@ bool SetDword(HINTERNET handle, DWORD option, DWORD value) {
   return WinHttpSetOption(handle, option, &value, sizeof value);
 }
 
-bool IsSuccess(DWORD status) {
-  return status >= 200 && status < 300;
-}
-
 std::optional<std::string> ReadBody(HINTERNET request, const Deadline& deadline,
                                     const HttpLimits& limits) {
   std::string body;
@@ -113,24 +81,22 @@ std::optional<std::string> ReadBody(HINTERNET request, const Deadline& deadline,
 
 }  // namespace
 
-std::optional<std::string> WinHttpClient::Get(const std::string& url, const HttpLimits& limits) {
-  const auto target = SplitUrl(url);
-  if (!target) return std::nullopt;
+std::optional<HttpAnswer> WinHttpClient::Get(const HttpRequest& wanted, const HttpLimits& limits) {
   const Deadline deadline(limits.total);
-
-  const InternetHandle session(WinHttpOpen(L"Mozilla/3.0 (compatible; Indy Library)",
-                                           WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                                           WINHTTP_NO_PROXY_BYPASS, 0));
+  // No agent of WinHTTP's own: the request's headers name the agent.
+  const InternetHandle session(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                           WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) return std::nullopt;
   const InternetHandle connection(
-      WinHttpConnect(session.get(), target->host.c_str(), target->port, 0));
+      WinHttpConnect(session.get(), ServerName(wanted.host).c_str(), wanted.port, 0));
   if (!connection) return std::nullopt;
-  LPCWSTR accept[] = {L"text/html, */*", nullptr};
-  const DWORD flags = (target->secure ? WINHTTP_FLAG_SECURE : 0) | WINHTTP_FLAG_ESCAPE_DISABLE |
-                      WINHTTP_FLAG_ESCAPE_DISABLE_QUERY;  // query values arrive escaped already
-  const InternetHandle request(WinHttpOpenRequest(connection.get(), L"GET", target->path.c_str(),
-                                                  nullptr, WINHTTP_NO_REFERER, accept, flags));
-  if (!request) return std::nullopt;
+  // The target is escaped already: WinHTTP is to send it as it stands.
+  const DWORD flags = (wanted.secure ? WINHTTP_FLAG_SECURE : 0) | WINHTTP_FLAG_ESCAPE_DISABLE |
+                      WINHTTP_FLAG_ESCAPE_DISABLE_QUERY;
+  const InternetHandle request(
+      WinHttpOpenRequest(connection.get(), L"GET", Utf8ToWide(wanted.target).c_str(), nullptr,
+                         WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
+  if (!request || !AddHeaders(request.get(), wanted)) return std::nullopt;
 
   // The head of the answer counts as one wait: WinHTTP applies no per-receive limit while it
   // waits for the head (under Wine at least), only this one for the whole head.
@@ -153,11 +119,12 @@ std::optional<std::string> WinHttpClient::Get(const std::string& url, const Http
   DWORD status = 0;
   DWORD size = sizeof status;
   if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX) ||
-      !IsSuccess(status)) {
+                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
     return std::nullopt;
   }
-  return ReadBody(request.get(), deadline, limits);
+  auto body = ReadBody(request.get(), deadline, limits);
+  if (!body) return std::nullopt;
+  return HttpAnswer{static_cast<int>(status), std::move(*body)};
 }
 
 }  // namespace tavimora::win32

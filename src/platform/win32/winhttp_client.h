@@ -5,10 +5,10 @@
 namespace tavimora::win32 {
 
 // HTTP and HTTPS GET with WinHTTP: a session of its own for every request, no redirect
-// followed, the URL sent as given.
+// followed, the request sent as given.
 class WinHttpClient : public HttpClient {
  public:
-  std::optional<std::string> Get(const std::string& url, const HttpLimits& limits) override;
+  std::optional<HttpAnswer> Get(const HttpRequest& request, const HttpLimits& limits) override;
 };
 
 }  // namespace tavimora::win32

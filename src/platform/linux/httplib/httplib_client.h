@@ -5,10 +5,10 @@
 namespace tavimora::linux_platform {
 
 // HTTP and HTTPS GET with cpp-httplib: a new client for every request, no redirect followed,
-// the URL sent as given.
+// the request sent as given.
 class HttplibClient : public HttpClient {
  public:
-  std::optional<std::string> Get(const std::string& url, const HttpLimits& limits) override;
+  std::optional<HttpAnswer> Get(const HttpRequest& request, const HttpLimits& limits) override;
 };
 
 }  // namespace tavimora::linux_platform

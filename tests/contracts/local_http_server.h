@@ -1,10 +1,19 @@
 #pragma once
 
-// A small HTTP server on 127.0.0.1 for the WinHTTP tests, on plain Winsock: it records the head
-// of each request and answers the way the test asks, or not at all.
+// A small HTTP server on 127.0.0.1 for the tests of every HTTP client, on the system's plain
+// sockets: it records the head of each request as it came and answers with the bytes the test
+// gives, or not at all.
 
+#ifdef _WIN32
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -15,20 +24,42 @@
 #include <thread>
 #include <vector>
 
-namespace tavimora::testing_servers {
+namespace tavimora::contracts {
 
 using std::chrono::milliseconds;
 
-class WinsockSession {
+#ifdef _WIN32
+using SocketHandle = SOCKET;
+using AddressSize = int;
+inline constexpr SocketHandle kNoSocket = INVALID_SOCKET;
+inline constexpr int kNoSignal = 0;
+inline constexpr int kStopSending = SD_SEND;
+inline void CloseSocket(SocketHandle socket) {
+  closesocket(socket);
+}
+
+class SocketSession {
  public:
-  WinsockSession() {
+  SocketSession() {
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 2), &data) != 0) throw std::runtime_error("no Winsock");
   }
-  ~WinsockSession() { WSACleanup(); }
-  WinsockSession(const WinsockSession&) = delete;
-  WinsockSession& operator=(const WinsockSession&) = delete;
+  ~SocketSession() { WSACleanup(); }
+  SocketSession(const SocketSession&) = delete;
+  SocketSession& operator=(const SocketSession&) = delete;
 };
+#else
+using SocketHandle = int;
+using AddressSize = socklen_t;
+inline constexpr SocketHandle kNoSocket = -1;
+inline constexpr int kNoSignal = MSG_NOSIGNAL;  // a client that left is no reason to end
+inline constexpr int kStopSending = SHUT_WR;
+inline void CloseSocket(SocketHandle socket) {
+  close(socket);
+}
+
+struct SocketSession {};
+#endif
 
 // A socket bound to a free port on 127.0.0.1, listening or not.
 class LocalSocket {
@@ -37,25 +68,24 @@ class LocalSocket {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int size = sizeof address;
-    if (socket_ == INVALID_SOCKET ||
-        bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+    AddressSize size = sizeof address;
+    if (socket_ == kNoSocket || bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
         getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
         (listening && listen(socket_, 16) != 0)) {
       throw std::runtime_error("the test socket could not be set up");
     }
     port_ = ntohs(address.sin_port);
   }
-  ~LocalSocket() { closesocket(socket_); }
+  ~LocalSocket() { CloseSocket(socket_); }
   LocalSocket(const LocalSocket&) = delete;
   LocalSocket& operator=(const LocalSocket&) = delete;
 
-  SOCKET Get() const { return socket_; }
+  SocketHandle Get() const { return socket_; }
   std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
-  WinsockSession winsock_;
-  SOCKET socket_;
+  SocketSession session_;
+  SocketHandle socket_;
   int port_ = 0;
 };
 
@@ -67,11 +97,11 @@ inline std::string ClosedPortBase() {
 // One connection as the answer sees it.
 class Connection {
  public:
-  Connection(SOCKET socket, const std::atomic<bool>& stopping)
+  Connection(SocketHandle socket, const std::atomic<bool>& stopping)
       : socket_(socket), stopping_(stopping) {}
 
   bool Send(const std::string& bytes) {
-    return send(socket_, bytes.data(), static_cast<int>(bytes.size()), 0) ==
+    return send(socket_, bytes.data(), static_cast<int>(bytes.size()), kNoSignal) ==
            static_cast<int>(bytes.size());
   }
   // Waits as long as the server runs, at most `limit`; false when the server stops first.
@@ -85,7 +115,7 @@ class Connection {
   }
 
  private:
-  SOCKET socket_;
+  SocketHandle socket_;
   const std::atomic<bool>& stopping_;
 };
 
@@ -121,19 +151,19 @@ class LocalHttpServer {
   }
 
  private:
-  bool Readable(SOCKET socket) {
+  bool Readable(SocketHandle socket) {
     fd_set set;
     FD_ZERO(&set);
     FD_SET(socket, &set);
     timeval wait{0, 20000};
-    return select(0, &set, nullptr, nullptr, &wait) == 1;
+    return select(static_cast<int>(socket) + 1, &set, nullptr, nullptr, &wait) == 1;
   }
 
   void Serve() {
     while (!stopping_) {
       if (!Readable(listening_.Get())) continue;
-      const SOCKET client = accept(listening_.Get(), nullptr, nullptr);
-      if (client == INVALID_SOCKET) continue;
+      const SocketHandle client = accept(listening_.Get(), nullptr, nullptr);
+      if (client == kNoSocket) continue;
       std::string head;
       char buffer[4096];
       while (!stopping_ && head.find("\r\n\r\n") == std::string::npos) {
@@ -150,8 +180,8 @@ class LocalHttpServer {
         Connection connection(client, stopping_);
         answer_(connection);
       }
-      shutdown(client, SD_SEND);
-      closesocket(client);
+      shutdown(client, kStopSending);
+      CloseSocket(client);
     }
   }
 
@@ -163,4 +193,4 @@ class LocalHttpServer {
   std::thread thread_;  // last: starts once the members above exist
 };
 
-}  // namespace tavimora::testing_servers
+}  // namespace tavimora::contracts
