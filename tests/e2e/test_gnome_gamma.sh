@@ -3,7 +3,9 @@
 # configuration on the session bus, here a fake one) each level reaches every CRTC through
 # the service, resampled to each one's length; a ramp the desktop's own colour manager writes
 # is undone, a kill and a restart filter nothing twice, and SIGTERM puts the own ramps back.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+# shellcheck source=wayland_lib.sh
 source "$(dirname "$0")/wayland_lib.sh"
 start_desktop
 

@@ -2,6 +2,7 @@
 # On a real wlroots compositor, sway run headless, whose virtual output answers the gamma
 # control with `failed`: the refusal is told once and the program goes on, answering commands.
 # sway will not run as root: as root it runs as the unprivileged user nobody.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
 sway_home="$work/sway"

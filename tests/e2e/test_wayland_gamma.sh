@@ -2,7 +2,9 @@
 # In a Wayland session whose compositor offers wlroots' gamma control, every level reaches every
 # output through it, resampled to each output's length, and the X server's ramp stays as it
 # is; the controls end with the program.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+# shellcheck source=wayland_lib.sh
 source "$(dirname "$0")/wayland_lib.sh"
 start_desktop
 start_compositor 256 1024

@@ -2,7 +2,9 @@
 # A Wayland desktop whose compositor lets no program change the screens' colours: one box says
 # so, the program ends with 0 once it is closed, and nothing is left behind: no ball, no lock or
 # socket, no settings, no capture, the X server's ramp untouched.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+# shellcheck source=wayland_lib.sh
 source "$(dirname "$0")/wayland_lib.sh"
 start_desktop
 start_compositor --no-gamma 256

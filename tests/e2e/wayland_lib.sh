@@ -1,5 +1,7 @@
+# shellcheck shell=bash
 # A Wayland session for the end-to-end tests: the tests' own compositor, listening beside the
-# virtual X server that stands for Xwayland. Sourced after lib.sh.
+# virtual X server that stands for Xwayland. Sourced after lib.sh, whose names it uses.
+: "${program:?}" "${work:?}"
 compositor_tool="$(dirname "$program")/../tests/tavimora-test-compositor"
 compositor_log="$work/compositor.log"
 
