@@ -40,18 +40,9 @@ int Finish(const tavimora::CommandOutcome& outcome) {
   return outcome.status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The toolkit, the platform and the program, for as long as the event loop runs.
+int RunProgram(int& argc, char** argv, const tavimora::Command& command) {
   using namespace tavimora;
-  const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
-  const ParsedArguments parsed = ParseArguments(arguments);
-  if (const auto outcome = OutcomeWithoutInstance(parsed)) return Finish(*outcome);
-  if (const auto missing = linux_platform::MissingDisplay()) {
-    linux_platform::StderrDebugOutput().Write(*missing);
-    return 1;
-  }
-  linux_platform::KeepFromLaunchingASessionBus();
   QApplication qt_application(argc, argv);
   // The windows are tool windows that are hidden and shown again; none of them ends the
   // program when it goes.
@@ -79,15 +70,43 @@ int main(int argc, char** argv) {
   qt::QtUserPrompt prompt;
   linux_platform::ThreadWorker worker;
   linux_platform::TzWallClock wall_clock(qt::WatchReadable);
-  Platform platform{gamma,   ramp_keeper, settings, autostart,  debug,  timers, windows,   errors,
-                    process, http,        guids,    os_version, prompt, worker, wall_clock};
+  Platform platform{.gamma = gamma,
+                    .ramp_keeper = ramp_keeper,
+                    .settings = settings,
+                    .autostart = autostart,
+                    .debug = debug,
+                    .timers = timers,
+                    .windows = windows,
+                    .errors = errors,
+                    .process = process,
+                    .http = http,
+                    .guids = guids,
+                    .os_version = os_version,
+                    .prompt = prompt,
+                    .worker = worker,
+                    .wall_clock = wall_clock};
 
   linux_platform::X11GlobalHotkeys hotkeys(qt::WatchReadable);
-  Application application(platform, guard, *parsed.command, &hotkeys);
+  Application application(platform, guard, command, &hotkeys);
   // Ending by the system's request restores the display, as the exit command does; from
   // before the start on, since an error box of the start-up can wait for the user a long time.
   linux_platform::QuitSignalBridge quit_signals(qt::WatchReadable,
                                                 [&application] { application.Quit(); });
   if (!application.Start()) return Finish(application.Outcome());
   return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tavimora;
+  const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+  const ParsedArguments parsed = ParseArguments(arguments);
+  if (const auto outcome = OutcomeWithoutInstance(parsed)) return Finish(*outcome);
+  if (const auto missing = linux_platform::MissingDisplay()) {
+    linux_platform::StderrDebugOutput().Write(*missing);
+    return 1;
+  }
+  linux_platform::KeepFromLaunchingASessionBus();
+  return RunProgram(argc, argv, *parsed.command);
 }
