@@ -42,11 +42,16 @@ TEST(RoutedWindowTest, EachWindowOfAClassTalksToItsOwnTargetUntilItGoes) {
   EXPECT_TRUE(first_target.heard.empty()) << "a window that goes tells its target nothing more";
 }
 
-TEST(RoutedWindowTest, AClassTheSystemRefusesGivesNoWindow) {
-  // Class names are at most 256 characters.
-  const std::wstring too_long(300, L'x');
-  Recorder target;
-  EXPECT_FALSE(CreateRoutedWindow({.class_name = too_long.c_str()}, target));
+TEST(RoutedWindowTest, AWindowTheSystemRefusesIsNone) {
+  // A parent that is gone: the system makes no window under it.
+  Recorder parent_target, target;
+  RoutedWindow parent =
+      CreateRoutedWindow({.class_name = L"TavimoraRoutedWindowTest"}, parent_target);
+  ASSERT_TRUE(parent);
+  const HWND gone = parent.get();
+  parent.reset();
+  EXPECT_FALSE(
+      CreateRoutedWindow({.class_name = L"TavimoraRoutedWindowTest", .parent = gone}, target));
   EXPECT_TRUE(target.heard.empty());
 }
 
