@@ -46,33 +46,11 @@ int Finish(const tavimora::CommandOutcome& outcome) {
   return outcome.status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The platform and the program, on a desktop whose screens' colours go through the
+// compositor's own gamma path, or through X11 where there is none.
+int RunOnDesktop(linux_platform::StderrDebugOutput& debug, qt::QtErrorDisplay& errors,
+                 tavimora::DisplayGamma* compositor_gamma, const tavimora::Command& command) {
   using namespace tavimora;
-  const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
-  const ParsedArguments parsed = ParseArguments(arguments);
-  if (const auto outcome = OutcomeWithoutInstance(parsed)) return Finish(*outcome);
-  if (const auto missing = linux_platform::MissingDisplay()) {
-    linux_platform::StderrDebugOutput().Write(*missing);
-    return 1;
-  }
-  linux_platform::KeepFromLaunchingASessionBus();
-  qt::KeepWindowsOnXwayland();
-  QApplication qt_application(argc, argv);
-  // The windows are tool windows that are hidden and shown again; none of them ends the
-  // program when it goes.
-  QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setApplicationName("Tavimora");
-
-  linux_platform::StderrDebugOutput debug;
-  qt::QtErrorDisplay errors;
-  // A Wayland compositor is asked for its own gamma path before anything else is made.
-  wayland_platform::SessionGammaPath gamma_path = wayland_platform::FindSessionGammaPath(
-      debug, qt::WatchReadable, [&debug] { return qt::GnomeDisplayGamma(debug); });
-  if (!gamma_path.through_x11 && !gamma_path.compositor_gamma) {
-    return ExplainDesktopWithoutGamma(errors);
-  }
   linux_platform::LocalInstanceGuard guard(kInstanceIdentity, qt::WatchReadable);
   // One X connection besides Qt's for the gamma, the desktop's watches and the hotkeys, opened
   // by the first of them that needs it.
@@ -81,8 +59,8 @@ int main(int argc, char** argv) {
   // The system bus, as the X server, is asked once the filter first touches the screens.
   std::optional<linux_platform::X11DisplayGamma> x11_gamma;
   DisplayGamma& gamma =
-      gamma_path.compositor_gamma
-          ? *gamma_path.compositor_gamma
+      compositor_gamma != nullptr
+          ? *compositor_gamma
           : x11_gamma.emplace(x11, debug, [&debug](std::function<void()> woke) {
               return std::make_shared<qt::LogindSleepWatch>(std::move(woke), debug);
             });
@@ -98,15 +76,64 @@ int main(int argc, char** argv) {
   qt::QtUserPrompt prompt;
   linux_platform::ThreadWorker worker;
   linux_platform::TzWallClock wall_clock(qt::WatchReadable);
-  Platform platform{gamma,   ramp_keeper, settings, autostart,  debug,  timers, windows,   errors,
-                    process, http,        guids,    os_version, prompt, worker, wall_clock};
+  Platform platform{.gamma = gamma,
+                    .ramp_keeper = ramp_keeper,
+                    .settings = settings,
+                    .autostart = autostart,
+                    .debug = debug,
+                    .timers = timers,
+                    .windows = windows,
+                    .errors = errors,
+                    .process = process,
+                    .http = http,
+                    .guids = guids,
+                    .os_version = os_version,
+                    .prompt = prompt,
+                    .worker = worker,
+                    .wall_clock = wall_clock};
 
   linux_platform::X11GlobalHotkeys hotkeys(x11);
-  Application application(platform, guard, *parsed.command, &hotkeys);
+  Application application(platform, guard, command, &hotkeys);
   // Ending by the system's request restores the display, as the exit command does; from
   // before the start on, since an error box of the start-up can wait for the user a long time.
   linux_platform::QuitSignalBridge quit_signals(qt::WatchReadable,
                                                 [&application] { application.Quit(); });
   if (!application.Start()) return Finish(application.Outcome());
   return QApplication::exec();
+}
+
+// The toolkit, then the platform and the program, for as long as the event loop runs.
+int RunProgram(int& argc, char** argv, const tavimora::Command& command) {
+  using namespace tavimora;
+  QApplication qt_application(argc, argv);
+  // The windows are tool windows that are hidden and shown again; none of them ends the
+  // program when it goes.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setApplicationName("Tavimora");
+
+  linux_platform::StderrDebugOutput debug;
+  qt::QtErrorDisplay errors;
+  // A Wayland compositor is asked for its own gamma path before anything else is made.
+  wayland_platform::SessionGammaPath gamma_path = wayland_platform::FindSessionGammaPath(
+      debug, qt::WatchReadable, [&debug] { return qt::GnomeDisplayGamma(debug); });
+  if (!gamma_path.through_x11 && !gamma_path.compositor_gamma) {
+    return ExplainDesktopWithoutGamma(errors);
+  }
+  return RunOnDesktop(debug, errors, gamma_path.compositor_gamma.get(), command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tavimora;
+  const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+  const ParsedArguments parsed = ParseArguments(arguments);
+  if (const auto outcome = OutcomeWithoutInstance(parsed)) return Finish(*outcome);
+  if (const auto missing = linux_platform::MissingDisplay()) {
+    linux_platform::StderrDebugOutput().Write(*missing);
+    return 1;
+  }
+  linux_platform::KeepFromLaunchingASessionBus();
+  qt::KeepWindowsOnXwayland();
+  return RunProgram(argc, argv, *parsed.command);
 }

@@ -60,10 +60,23 @@ int main() {
   win32::Win32UserPrompt prompt;
   win32::ThreadWorker worker;
   win32::Win32WallClock wall_clock;
-  Platform platform{gamma,   ramp_keeper, settings, autostart,  debug,  timers, windows,   errors,
-                    process, http,        guids,    os_version, prompt, worker, wall_clock};
   win32::ElevatedGammaRange gamma_range;
-  platform.gamma_range = &gamma_range;
+  Platform platform{.gamma = gamma,
+                    .ramp_keeper = ramp_keeper,
+                    .settings = settings,
+                    .autostart = autostart,
+                    .debug = debug,
+                    .timers = timers,
+                    .windows = windows,
+                    .errors = errors,
+                    .process = process,
+                    .http = http,
+                    .guids = guids,
+                    .os_version = os_version,
+                    .prompt = prompt,
+                    .worker = worker,
+                    .wall_clock = wall_clock,
+                    .gamma_range = &gamma_range};
 
   win32::Win32GlobalHotkeys hotkeys;
   Application application(platform, guard, *parsed.command, &hotkeys);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/command.h"
+#include "platform/instance_guard.h"
 
 namespace tavimora {
 
@@ -41,10 +42,8 @@ std::string UsageText();
 
 // --- The request a later start hands to the running instance, and its answer ---
 
-// The longest request: "level 100" and its line end, with room to spare.
-inline constexpr std::size_t kMaxRequestBytes = 32;
-// The longest answer: "ok", the status lines and what may join them later.
-inline constexpr std::size_t kMaxAnswerBytes = 512;
+// The bounds of a request and its answer, kMaxRequestBytes and kMaxAnswerBytes, are the
+// instance channel's own (platform/instance_guard.h).
 
 // The request for a command that goes to the running instance (kLevel to kStatus): one line
 // of text, "level 60", "on", "off", "toggle" or "status", without its line end.

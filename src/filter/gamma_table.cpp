@@ -34,15 +34,6 @@ void FillLevelRamps(GammaTable& table) {
   }
 }
 
-GammaRamp IdentityRamp() {
-  GammaRamp ramp;
-  for (std::size_t j = 0; j < 256; ++j) {
-    const auto value = static_cast<std::uint16_t>(257 * j);
-    ramp.red[j] = ramp.green[j] = ramp.blue[j] = value;
-  }
-  return ramp;
-}
-
 bool IsAllZero(const GammaRamp& ramp) {
   const auto zero = [](std::uint16_t v) { return v == 0; };
   return std::all_of(ramp.red.begin(), ramp.red.end(), zero) &&

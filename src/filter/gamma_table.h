@@ -19,9 +19,6 @@ GammaRamp FilterRamp(const GammaRamp& captured, int level);
 // Fills entries 1 to 101 from entry 0.
 void FillLevelRamps(GammaTable& table);
 
-// The identity ramp (257 x j at index j).
-GammaRamp IdentityRamp();
-
 bool IsAllZero(const GammaRamp& ramp);
 
 // Clamps a level that has no entry of its own to the nearest end of the table.

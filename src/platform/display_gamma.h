@@ -18,6 +18,10 @@ struct GammaRamp {
 };
 static_assert(sizeof(GammaRamp) == 768 * sizeof(std::uint16_t));
 
+// The ramp that leaves every value as it is (257 x j at index j), which a display shows
+// when nothing has set it.
+GammaRamp IdentityRamp();
+
 // Names one display (an X11 CRTC, a Windows display device) for as long as the system keeps
 // it; a display that goes and comes back may come back under the same name.
 using DisplayId = std::uint64_t;

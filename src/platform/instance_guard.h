@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -7,6 +8,12 @@
 #include <string_view>
 
 namespace tavimora {
+
+// The longest request line a later start hands to the first instance: "level 100" and its
+// line end, with room to spare.
+inline constexpr std::size_t kMaxRequestBytes = 32;
+// The longest answer: "ok", the status lines and what may join them later.
+inline constexpr std::size_t kMaxAnswerBytes = 512;
 
 // What tells the instances of this program apart from every other program's; the program
 // chooses both and hands them to its guard, which reads them while it is made.

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "scene/element.h"
+#include "input/mouse_button.h"
 
 namespace tavimora {
 
@@ -14,7 +14,7 @@ class TrayIcon {
   virtual ~TrayIcon() = default;
   // The text shown when the pointer rests on the icon.
   virtual void SetTooltip(const std::string& text) = 0;
-  std::function<void(scene::MouseButton)> OnMouseDown;
+  std::function<void(MouseButton)> OnMouseDown;
   // The user clicked the notice shown last.
   std::function<void()> OnNoticeClicked;
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "input/mouse_button.h"
 #include "scene/damage.h"
+#include "scene/element_visitor.h"
 
 namespace tavimora::scene {
 
@@ -15,7 +17,7 @@ class Scene;
 // Colours as 0xAARRGGBB.
 using Argb = std::uint32_t;
 
-enum class MouseButton { Left, Right, Middle };
+using tavimora::MouseButton;
 enum class Cursor { Default, HandPoint };
 
 struct Box {
@@ -94,6 +96,8 @@ class Element {
   // included); empty for elements that draw nothing. Renderers keep within it, since a
   // change repaints only there.
   virtual Box DrawnBox() const;
+  // Meets `visitor` as the kind this element draws as; nothing for one that draws nothing.
+  virtual void Accept(ElementVisitor& visitor) const { (void)visitor; }
   // The pixels the element and its shown children cover on the screen now, in scene
   // coordinates; empty while it is not shown.
   PixelRect ShownPixels() const;
@@ -157,6 +161,7 @@ class Layout : public Element {
 class Image : public Element {
  public:
   using Element::Element;
+  void Accept(ElementVisitor& visitor) const override { visitor.Visit(*this); }
   const Picture& GetPicture() const { return picture_; }
   void SetPicture(Picture picture);
   // Replaces this element's picture with a copy of the other's; box and fit stay.
@@ -171,6 +176,7 @@ enum class TextAlign { Center, Left };
 class Text : public Element {
  public:
   using Element::Element;
+  void Accept(ElementVisitor& visitor) const override { visitor.Visit(*this); }
   const std::string& GetText() const { return text_; }
   void SetText(std::string text);
   // Words may overflow a box lower or narrower than they are, by up to a line on each side.
@@ -209,6 +215,7 @@ class Switch : public Image {
 class TrackBar : public Element {
  public:
   using Element::Element;
+  void Accept(ElementVisitor& visitor) const override { visitor.Visit(*this); }
   void SetRange(float minimum, float maximum);
   float Minimum() const { return minimum_; }
   float Maximum() const { return maximum_; }
@@ -248,6 +255,7 @@ class TrackBar : public Element {
 class ProgressBar : public Element {
  public:
   using Element::Element;
+  void Accept(ElementVisitor& visitor) const override { visitor.Visit(*this); }
   void SetRange(float minimum, float maximum);
   float Minimum() const { return minimum_; }
   float Maximum() const { return maximum_; }
@@ -261,10 +269,27 @@ class ProgressBar : public Element {
 class Rectangle : public Element {
  public:
   using Element::Element;
+  void Accept(ElementVisitor& visitor) const override { visitor.Visit(*this); }
   Argb fill = 0xFFFFFFFF;
   Argb stroke = 0xFF000000;
   float scale_y = 1;  // -1 mirrors the box upward about its top edge
   Box DrawnBox() const override;
 };
+
+// Calls `draw` with `element` as its own kind (one overload per kind above), or not at all
+// for an element that draws nothing of its own.
+template <typename Draw>
+void VisitAsOwnKind(const Element& element, Draw&& draw) {
+  struct Adapter final : ElementVisitor {
+    explicit Adapter(Draw& d) : draw(d) {}
+    void Visit(const Image& image) override { draw(image); }
+    void Visit(const Text& text) override { draw(text); }
+    void Visit(const TrackBar& bar) override { draw(bar); }
+    void Visit(const ProgressBar& bar) override { draw(bar); }
+    void Visit(const Rectangle& rectangle) override { draw(rectangle); }
+    Draw& draw;
+  } adapter(draw);
+  element.Accept(adapter);
+}
 
 }  // namespace tavimora::scene

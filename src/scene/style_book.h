@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "scene/element.h"
@@ -86,9 +87,11 @@ inline constexpr int kHighlightFrameMs = 33;
 // scene that move without a change of it.
 inline void CollectShownBars(const Element& element, std::vector<RectF>& boxes) {
   if (!element.Visible()) return;
-  if (dynamic_cast<const ProgressBar*>(&element)) {
-    boxes.push_back({element.SceneX(), element.SceneY(), element.Width(), element.Height()});
-  }
+  VisitAsOwnKind(element, [&](const auto& own) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(own)>, ProgressBar>) {
+      boxes.push_back({own.SceneX(), own.SceneY(), own.Width(), own.Height()});
+    }
+  });
   for (const auto& child : element.Children()) CollectShownBars(*child, boxes);
 }
 

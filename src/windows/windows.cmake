@@ -4,10 +4,8 @@
 # Win32: GDI gamma, registry, mutex and window messages, WinHTTP, COM GUIDs, the shell and
 # its address parsing.
 tavimora_library(tavimora_win32 platform/win32)
-target_link_libraries(tavimora_win32 PUBLIC tavimora_core
+target_link_libraries(tavimora_win32 PUBLIC tavimora_platform_api tavimora_scene
   user32 gdi32 advapi32 ole32 winhttp shell32 shlwapi gdiplus shcore wtsapi32)
-# std::min and std::max stay usable next to <windows.h>.
-target_compile_definitions(tavimora_win32 PUBLIC NOMINMAX)
 
 # The place of each Windows time zone, from CLDR's mapping to the time zone database and the
 # database's own coordinates (Debian's unicode-cldr-core and tzdata), for the smart adjustment.

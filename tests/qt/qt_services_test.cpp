@@ -75,12 +75,12 @@ TEST_F(QtServicesTest, TimerReportsItsStateAndInterval) {
 TEST_F(QtServicesTest, TrayActivationsMapToTheButtonPressed) {
   struct Case {
     QSystemTrayIcon::ActivationReason reason;
-    std::optional<scene::MouseButton> button;
+    std::optional<MouseButton> button;
   };
   const Case cases[] = {
-      {QSystemTrayIcon::Trigger, scene::MouseButton::Left},
-      {QSystemTrayIcon::Context, scene::MouseButton::Right},
-      {QSystemTrayIcon::MiddleClick, scene::MouseButton::Middle},
+      {QSystemTrayIcon::Trigger, MouseButton::Left},
+      {QSystemTrayIcon::Context, MouseButton::Right},
+      {QSystemTrayIcon::MiddleClick, MouseButton::Middle},
       {QSystemTrayIcon::DoubleClick, std::nullopt},
       {QSystemTrayIcon::Unknown, std::nullopt},
   };

@@ -9,6 +9,7 @@
 
 #include "gui_test_app.h"
 #include "scene/compose.h"
+#include "scene/style_book.h"
 
 namespace tavimora::qt {
 namespace {
@@ -43,28 +44,6 @@ class SceneRendererTest : public ::testing::Test {
   SceneRenderer renderer_;
 };
 
-TEST_F(SceneRendererTest, PicturesShrinkToFitCentredAndAreNeverEnlarged) {
-  struct Case {
-    QSizeF picture;
-    QRectF box;
-    QRectF expected;
-  };
-  const Case cases[] = {
-      {{100, 100}, {0, 0, 100, 50}, {25, 0, 50, 50}},    // height limits
-      {{200, 100}, {0, 0, 100, 100}, {0, 25, 100, 50}},  // width limits
-      {{20, 20}, {10, 10, 100, 100}, {50, 50, 20, 20}},  // smaller: kept, centred
-      {{561, 226}, {9, 82, 291.00003, 98.99994}, {}},    // checked below for proportion
-  };
-  for (const Case& c : cases) {
-    const QRectF fit = FitPicture(c.picture, c.box);
-    if (!c.expected.isNull()) {
-      EXPECT_EQ(fit, c.expected);
-    }
-    EXPECT_NEAR(fit.width() / fit.height(), c.picture.width() / c.picture.height(), 1e-6);
-    EXPECT_TRUE(c.box.contains(fit.adjusted(0.001, 0.001, -0.001, -0.001)));
-  }
-}
-
 TEST_F(SceneRendererTest, ImageDrawsOnlyInsideItsFittedBox) {
   scene::Scene scene(100, 60);
   scene::AddImage(scene.Root(), "ball", {0, 0, 100, 60}, {"ball", 155, 156});
@@ -83,7 +62,8 @@ TEST_F(SceneRendererTest, APictureIsDrawnPixelForPixelNextToItsBox) {
     scene::AddImage(scene.Root(), "ball", {10.3f, 10.6f, 60, 60}, {"ball", 155, 156});
     const QImage drawn = renderer_.Render(scene, ratio);
     PictureCache pictures;
-    const QSizeF box = FitPicture({155, 156}, {0, 0, 60, 60}).size();
+    const scene::style::RectF fit = scene::style::FitPicture(155, 156, {0, 0, 60, 60});
+    const QSizeF box(fit.width, fit.height);
     const QImage& ball = pictures.Get("ball", (box * ratio).toSize());
     ASSERT_FALSE(ball.isNull());
     bool found = false;

@@ -100,9 +100,9 @@ TEST_F(MutexInstanceGuardTest, MainWindowAnswersRequestsAndQuitsWhenAskedToClose
   ASSERT_TRUE(guard->TryBecomeFirst());
   MainWindow main_window(*guard, [this] { ++quits_; });
   // A copy of the program looks the window up with the narrow calls, by title alone.
-  const HWND found = FindWindowA(nullptr, window_title_.c_str());
+  const HWND found = FindWindowW(nullptr, Utf8ToWide(window_title_).c_str());
   ASSERT_EQ(found, main_window.window.Handle());
-  EXPECT_EQ(SendMessageA(found, kShowPanelMessage, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(found, kShowPanelMessage, 0, 0), 0);
   EXPECT_EQ(requests_, 0) << "a request before the guard listens";
   guard->Listen([this] { ++requests_; });
 

@@ -3,6 +3,8 @@
 // Reading and writing PNG files with GDI+, for comparing what the renderer draws with the
 // reference renders. GDI+ must be started.
 #include "platform/win32/windows_api.h"
+// The COM types that GDI+ needs, which the lean system header leaves out.
+#include <objidl.h>
 // GDI+ needs the system header's types first.
 #include <gdiplus.h>
 

@@ -15,7 +15,7 @@ namespace tavimora {
 namespace {
 
 std::string ManifestText() {
-  HRSRC found = FindResourceA(nullptr, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST);
+  HRSRC found = FindResourceW(nullptr, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST);
   if (found == nullptr) return {};
   HGLOBAL loaded = LoadResource(nullptr, found);
   const char* text = static_cast<const char*>(LockResource(loaded));
@@ -56,7 +56,7 @@ TEST(ProgramResources, TheVersionIsTheProgramsOwn) {
 TEST(ProgramResources, TheIconComesDrawnForEachSizeTheShellAsksFor) {
   // The icon group's directory: a header of three words, then one 14-byte entry per picture
   // whose first byte is the width (0 standing for 256).
-  HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(TAVIMORA_ICON), RT_GROUP_ICON);
+  HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(TAVIMORA_ICON), RT_GROUP_ICON);
   ASSERT_NE(found, nullptr) << "no icon in the executable";
   const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, found)));
   const int count = directory[4] | directory[5] << 8;

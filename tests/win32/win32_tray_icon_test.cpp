@@ -17,16 +17,16 @@ namespace {
 TEST(Win32TrayIconTest, PressesReachTheProgramAsButtonsAndNothingElseDoes) {
   Win32TrayIcon icon("Tavimora");
   ASSERT_NE(icon.Handle(), nullptr);
-  std::vector<scene::MouseButton> pressed;
-  icon.OnMouseDown = [&](scene::MouseButton button) { pressed.push_back(button); };
+  std::vector<MouseButton> pressed;
+  icon.OnMouseDown = [&](MouseButton button) { pressed.push_back(button); };
 
   const struct {
     UINT mouse_message;
-    std::optional<scene::MouseButton> button;
+    std::optional<MouseButton> button;
   } cases[] = {
-      {WM_LBUTTONDOWN, scene::MouseButton::Left},
-      {WM_RBUTTONDOWN, scene::MouseButton::Right},
-      {WM_MBUTTONDOWN, scene::MouseButton::Middle},
+      {WM_LBUTTONDOWN, MouseButton::Left},
+      {WM_RBUTTONDOWN, MouseButton::Right},
+      {WM_MBUTTONDOWN, MouseButton::Middle},
       {WM_LBUTTONDBLCLK, std::nullopt},
       {WM_RBUTTONDBLCLK, std::nullopt},
       {WM_LBUTTONUP, std::nullopt},
@@ -82,7 +82,7 @@ TEST(Win32TrayIconNotice, AClickOnTheBalloonIsReportedAndIsNoButtonPress) {
   int clicks = 0;
   int presses = 0;
   icon.OnNoticeClicked = [&clicks] { ++clicks; };
-  icon.OnMouseDown = [&presses](scene::MouseButton) { ++presses; };
+  icon.OnMouseDown = [&presses](MouseButton) { ++presses; };
   const struct {
     UINT event;
     int clicks;

@@ -147,7 +147,7 @@ TEST_F(SceneWindowTest, MouseMessagesReachTheSceneAndTheButtonShowsTheHand) {
   EXPECT_TRUE(window->HandCursor());
   SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
                MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
 
   SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(25, 15));
   SendMessageW(hwnd, WM_LBUTTONUP, 0, At(25, 15));
@@ -169,7 +169,7 @@ TEST_F(SceneWindowTest, MouseMessagesReachTheSceneAndTheButtonShowsTheHand) {
   EXPECT_FALSE(window->HandCursor());
   SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
                MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
 
   SendMessageW(hwnd, WM_MOUSEMOVE, 0, At(20, 20));
   const int leaves_before = leaves_;

@@ -2,14 +2,14 @@
 
 namespace tavimora::qt {
 
-std::optional<scene::MouseButton> QtTrayIcon::ButtonFor(QSystemTrayIcon::ActivationReason reason) {
+std::optional<MouseButton> QtTrayIcon::ButtonFor(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
     case QSystemTrayIcon::Trigger:
-      return scene::MouseButton::Left;
+      return MouseButton::Left;
     case QSystemTrayIcon::Context:
-      return scene::MouseButton::Right;
+      return MouseButton::Right;
     case QSystemTrayIcon::MiddleClick:
-      return scene::MouseButton::Middle;
+      return MouseButton::Middle;
     default:
       return std::nullopt;  // a double click's second press, or unknown
   }

@@ -20,7 +20,7 @@ class QtTrayIcon : public TrayIcon {
   void ShowNotice(const std::string& title, const std::string& text) override;
 
   // The button that an activation of the icon stands for; none for a double click.
-  static std::optional<scene::MouseButton> ButtonFor(QSystemTrayIcon::ActivationReason reason);
+  static std::optional<MouseButton> ButtonFor(QSystemTrayIcon::ActivationReason reason);
 
   QSystemTrayIcon& Icon() { return icon_; }
 

@@ -1,11 +1,11 @@
 #include "platform/qt/qt_window.h"
 
 #include <QEvent>
-#include <algorithm>
 
 #include "platform/linux/x11_desktop.h"
 #include "platform/qt/compositing_manager.h"
 #include "platform/qt/flush_requests.h"
+#include "platform/screen_cut.h"
 
 namespace tavimora::qt {
 
@@ -98,24 +98,15 @@ void QtWindow::Move(int left, int top) {
 
 void QtWindow::PlaceOnDesktop() {
   const QRect primary = primary_.Rect();
-  const QRect box(primary.topLeft() + position_, QSize(width_, height_));
-  if (primary.isEmpty()) {  // no screen: nothing to cut to
-    widget_->setGeometry(box);
-    widget_->SetSceneOrigin({});
-    return;
-  }
-  QRect shown = box & primary;
-  QPoint origin = shown.topLeft() - box.topLeft();
-  if (shown.isEmpty()) {
-    // Wholly off the primary screen, yet an X window cannot be empty: one pixel on the
-    // screen's edge showing a point beside the scene, so that nothing of it is seen.
-    shown = QRect(QPoint(std::clamp(box.left(), primary.left(), primary.right()),
-                         std::clamp(box.top(), primary.top(), primary.bottom())),
-                  QSize(1, 1));
-    origin = QPoint(-1, -1);
-  }
-  widget_->setGeometry(shown);
-  widget_->SetSceneOrigin(origin);
+  const QPoint corner = primary.topLeft() + position_;
+  const ScreenCut cut =
+      CutToScreen({corner.x(), corner.y(), corner.x() + width_, corner.y() + height_},
+                  {primary.left(), primary.top(), primary.left() + primary.width(),
+                   primary.top() + primary.height()});
+  widget_->setGeometry(
+      QRect(QPoint(cut.shown.left, cut.shown.top),
+            QSize(cut.shown.right - cut.shown.left, cut.shown.bottom - cut.shown.top)));
+  widget_->SetSceneOrigin(QPoint(cut.origin.x, cut.origin.y));
 }
 
 bool QtWindow::IsVisible() const {

@@ -21,8 +21,7 @@ QColor FromArgb(scene::Argb argb) {
   return QColor::fromRgba(static_cast<QRgb>(argb));
 }
 
-QRectF ThumbPicture() {
-  const style::RectF& box = style::kThumbPicture;
+QRectF ToQt(const style::RectF& box) {
   return QRectF(box.x, box.y, box.width, box.height);
 }
 
@@ -32,14 +31,6 @@ QSize DevicePixels(QSizeF logical, double device_pixel_ratio) {
 }
 
 }  // namespace
-
-QRectF FitPicture(QSizeF picture_size, const QRectF& box) {
-  if (picture_size.isEmpty()) return box;
-  const double scale =
-      std::min({1.0, box.width() / picture_size.width(), box.height() / picture_size.height()});
-  const QSizeF size = picture_size * scale;
-  return QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
-}
 
 std::vector<QRectF> ShownProgressBarBoxes(scene::Scene& scene) {
   std::vector<style::RectF> bars;
@@ -93,24 +84,10 @@ void SceneRenderer::PaintElement(QPainter& painter, const scene::Element& elemen
   if (area_.isNull() ||
       QRectF(origin.x() + drawn.x, origin.y() + drawn.y, drawn.width, drawn.height)
           .intersects(area_)) {
-    PaintOwn(painter, element);
+    scene::VisitAsOwnKind(element, [&](const auto& own) { PaintOwn(painter, own); });
   }
   for (const auto& child : element.Children()) PaintElement(painter, *child, origin);
   painter.restore();
-}
-
-void SceneRenderer::PaintOwn(QPainter& painter, const scene::Element& element) {
-  if (auto* image = dynamic_cast<const scene::Image*>(&element)) {
-    PaintImage(painter, *image);
-  } else if (auto* text = dynamic_cast<const scene::Text*>(&element)) {
-    PaintText(painter, *text);
-  } else if (auto* track = dynamic_cast<const scene::TrackBar*>(&element)) {
-    PaintTrackBar(painter, *track);
-  } else if (auto* bar = dynamic_cast<const scene::ProgressBar*>(&element)) {
-    PaintProgressBar(painter, *bar);
-  } else if (auto* rectangle = dynamic_cast<const scene::Rectangle*>(&element)) {
-    PaintRectangle(painter, *rectangle);
-  }
 }
 
 void SceneRenderer::PaintPicture(QPainter& painter, const QString& asset, QRectF box) {
@@ -137,16 +114,18 @@ void SceneRenderer::DrawMadeFor(QPainter& painter, const QImage& image, const QR
   painter.restore();
 }
 
-void SceneRenderer::PaintImage(QPainter& painter, const scene::Image& image) {
+void SceneRenderer::PaintOwn(QPainter& painter, const scene::Image& image) {
   const scene::Picture& picture = image.GetPicture();
   if (picture.asset.empty()) return;
   const QString asset = QString::fromStdString(picture.asset);
   QSizeF stored(picture.width, picture.height);
   if (stored.isEmpty()) stored = pictures_.NaturalSize(asset);
-  PaintPicture(painter, asset, FitPicture(stored, QRectF(0, 0, image.Width(), image.Height())));
+  PaintPicture(painter, asset,
+               ToQt(style::FitPicture(stored.width(), stored.height(),
+                                      {0, 0, image.Width(), image.Height()})));
 }
 
-void SceneRenderer::PaintText(QPainter& painter, const scene::Text& text) {
+void SceneRenderer::PaintOwn(QPainter& painter, const scene::Text& text) {
   QFont font(ResolveFontFamily(text.font_family));
   font.setPixelSize(
       std::max(1, static_cast<int>(std::lround(text.font_size * style::kPixelsPerFontSize))));
@@ -159,14 +138,11 @@ void SceneRenderer::PaintText(QPainter& painter, const scene::Text& text) {
                    QString::fromStdString(text.GetText()));
 }
 
-void SceneRenderer::PaintTrackBar(QPainter& painter, const scene::TrackBar& bar) {
+void SceneRenderer::PaintOwn(QPainter& painter, const scene::TrackBar& bar) {
   // The track itself is invisible: the progress bar under the dial shows it.
-  const QPointF thumb_centre(bar.ThumbOffset() + bar.ThumbWidth() / 2, bar.Height() / 2);
-  const QPointF box_origin =
-      thumb_centre - QPointF(style::kThumbBoxWidth / 2, style::kThumbBoxHeight / 2);
   const QString asset = QString::fromLatin1(style::kThumbAsset);
-  const QRectF picture_box =
-      FitPicture(pictures_.NaturalSize(asset), ThumbPicture().translated(box_origin));
+  const QSizeF natural = pictures_.NaturalSize(asset);
+  const QRectF picture_box = ToQt(style::ThumbPictureBox(bar, natural.width(), natural.height()));
   if (bar.ThumbHovered()) {
     const QSize pixels = DevicePixels(picture_box.size(), device_pixel_ratio_);
     const quint64 key = (quint64(pixels.width()) << 32) | quint64(pixels.height());
@@ -186,7 +162,7 @@ void SceneRenderer::PaintTrackBar(QPainter& painter, const scene::TrackBar& bar)
   PaintPicture(painter, asset, picture_box);
 }
 
-void SceneRenderer::PaintProgressBar(QPainter& painter, const scene::ProgressBar& bar) {
+void SceneRenderer::PaintOwn(QPainter& painter, const scene::ProgressBar& bar) {
   const QRectF track(0, 0, bar.Width(), bar.Height());
   QLinearGradient gradient(track.topLeft(), track.bottomLeft());
   for (const style::GradientStop& stop : style::kTrackGradient) {
@@ -216,7 +192,7 @@ void SceneRenderer::PaintProgressBar(QPainter& painter, const scene::ProgressBar
   painter.restore();
 }
 
-void SceneRenderer::PaintRectangle(QPainter& painter, const scene::Rectangle& rectangle) {
+void SceneRenderer::PaintOwn(QPainter& painter, const scene::Rectangle& rectangle) {
   painter.scale(1, rectangle.scale_y);
   const QRectF box(0, 0, rectangle.Width(), rectangle.Height());
   painter.fillRect(box, FromArgb(rectangle.fill));

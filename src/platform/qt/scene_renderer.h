@@ -34,12 +34,11 @@ class SceneRenderer {
 
  private:
   void PaintElement(QPainter& painter, const scene::Element& element, QPointF origin);
-  void PaintOwn(QPainter& painter, const scene::Element& element);
-  void PaintImage(QPainter& painter, const scene::Image& image);
-  void PaintText(QPainter& painter, const scene::Text& text);
-  void PaintTrackBar(QPainter& painter, const scene::TrackBar& bar);
-  void PaintProgressBar(QPainter& painter, const scene::ProgressBar& bar);
-  void PaintRectangle(QPainter& painter, const scene::Rectangle& rectangle);
+  void PaintOwn(QPainter& painter, const scene::Image& image);
+  void PaintOwn(QPainter& painter, const scene::Text& text);
+  void PaintOwn(QPainter& painter, const scene::TrackBar& bar);
+  void PaintOwn(QPainter& painter, const scene::ProgressBar& bar);
+  void PaintOwn(QPainter& painter, const scene::Rectangle& rectangle);
   void PaintPicture(QPainter& painter, const QString& asset, QRectF box);
   // Draws `image` into `box`, which it was made for at the device's pixel ratio.
   void DrawMadeFor(QPainter& painter, const QImage& image, const QRectF& box);
@@ -50,10 +49,6 @@ class SceneRenderer {
   qint64 highlight_ms_ = 0;
   QRect area_;  // what is being drawn, in scene coordinates; null for everything
 };
-
-// Where a picture of `picture_size` goes in `box`: scaled down to fit with its proportions
-// kept, never enlarged, centred.
-QRectF FitPicture(QSizeF picture_size, const QRectF& box);
 
 // The boxes, in scene coordinates, of the progress bars that are shown now: the only parts
 // of a scene that move without a change of the scene.

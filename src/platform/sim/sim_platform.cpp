@@ -1,6 +1,6 @@
 #include "platform/sim/sim_platform.h"
 
-#include "filter/gamma_table.h"
+#include "platform/display_gamma.h"
 
 namespace tavimora::sim {
 

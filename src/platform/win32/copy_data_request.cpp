@@ -1,6 +1,6 @@
 #include "platform/win32/copy_data_request.h"
 
-#include "app/command_line.h"
+#include "platform/instance_guard.h"
 #include "platform/win32/message_window.h"
 
 namespace tavimora::win32 {

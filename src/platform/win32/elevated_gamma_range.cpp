@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win32/system_error_text.h"
+#include "platform/win32/unique_handle.h"
 
 namespace tavimora::win32 {
 namespace {
@@ -32,16 +33,16 @@ ElevatedRun RunElevated(const ElevatedCommand& command) {
   info.lpParameters = command.parameters.c_str();
   info.nShow = SW_HIDE;
   if (!ShellExecuteExW(&info)) return {GetLastError(), std::nullopt};
-  if (info.hProcess == nullptr) return {ERROR_SUCCESS, std::nullopt};
+  const KernelHandle process(info.hProcess);
+  if (!process) return {ERROR_SUCCESS, std::nullopt};
   ElevatedRun run;
   DWORD exit_code = 0;
-  if (WaitForSingleObject(info.hProcess, kRunLimitMs) == WAIT_OBJECT_0 &&
-      GetExitCodeProcess(info.hProcess, &exit_code)) {
+  if (WaitForSingleObject(process.get(), kRunLimitMs) == WAIT_OBJECT_0 &&
+      GetExitCodeProcess(process.get(), &exit_code)) {
     run.exit_code = exit_code;
   } else {
     run.error = WAIT_TIMEOUT;
   }
-  CloseHandle(info.hProcess);
   return run;
 }
 

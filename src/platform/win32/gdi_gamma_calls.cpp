@@ -1,26 +1,16 @@
 #include "platform/win32/gdi_gamma_calls.h"
 
+#include "platform/win32/unique_handle.h"
+
 namespace tavimora::win32 {
 namespace {
 
 // GDI reads and writes the three arrays of 256 words, red, green, blue, as they lie here.
 static_assert(sizeof(GammaRamp) == 3 * 256 * sizeof(WORD));
 
-class DisplayDc {
- public:
-  explicit DisplayDc(const std::wstring& device)
-      : dc_(CreateDCW(nullptr, device.c_str(), nullptr, nullptr)) {}
-  ~DisplayDc() {
-    if (dc_ != nullptr) DeleteDC(dc_);
-  }
-  DisplayDc(const DisplayDc&) = delete;
-  DisplayDc& operator=(const DisplayDc&) = delete;
-
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
+DeviceContext DisplayDc(const std::wstring& device) {
+  return DeviceContext(CreateDCW(nullptr, device.c_str(), nullptr, nullptr));
+}
 
 class SystemCalls : public GdiGammaCalls {
  public:
@@ -37,14 +27,14 @@ class SystemCalls : public GdiGammaCalls {
   }
 
   bool GetRamp(const std::wstring& device, GammaRamp& ramp) override {
-    const DisplayDc dc(device);
-    return dc.get() != nullptr && GetDeviceGammaRamp(dc.get(), &ramp);
+    const DeviceContext dc = DisplayDc(device);
+    return dc && GetDeviceGammaRamp(dc.get(), &ramp);
   }
 
   bool SetRamp(const std::wstring& device, const GammaRamp& ramp) override {
-    const DisplayDc dc(device);
+    const DeviceContext dc = DisplayDc(device);
     // SetDeviceGammaRamp takes a non-const pointer but does not write through it.
-    return dc.get() != nullptr && SetDeviceGammaRamp(dc.get(), const_cast<GammaRamp*>(&ramp));
+    return dc && SetDeviceGammaRamp(dc.get(), const_cast<GammaRamp*>(&ramp));
   }
 };
 

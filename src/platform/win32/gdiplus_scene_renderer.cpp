@@ -1,6 +1,8 @@
 #include "platform/win32/gdiplus_scene_renderer.h"
 
 #include <windows.h>
+// The COM types that GDI+ needs, which the lean system header leaves out.
+#include <objidl.h>
 // GDI+ needs the system header's types first.
 #include <gdiplus.h>
 
@@ -152,17 +154,7 @@ void GdiplusSceneRenderer::PaintElement(Gdiplus::Graphics& graphics,
   if (!element.Visible()) return;
   const Gdiplus::GraphicsState state = graphics.Save();
   graphics.TranslateTransform(element.X(), element.Y());
-  if (auto* image = dynamic_cast<const scene::Image*>(&element)) {
-    PaintImage(graphics, *image);
-  } else if (auto* text = dynamic_cast<const scene::Text*>(&element)) {
-    PaintText(graphics, *text);
-  } else if (auto* track = dynamic_cast<const scene::TrackBar*>(&element)) {
-    PaintTrackBar(graphics, *track);
-  } else if (auto* bar = dynamic_cast<const scene::ProgressBar*>(&element)) {
-    PaintProgressBar(graphics, *bar);
-  } else if (auto* rectangle = dynamic_cast<const scene::Rectangle*>(&element)) {
-    PaintRectangle(graphics, *rectangle);
-  }
+  scene::VisitAsOwnKind(element, [&](const auto& own) { PaintOwn(graphics, own); });
   for (const auto& child : element.Children()) PaintElement(graphics, *child);
   graphics.Restore(state);
 }
@@ -189,7 +181,7 @@ const PremultipliedImage* GdiplusSceneRenderer::Picture(const std::string& asset
   return &scaled_.emplace(key, std::move(scaled)).first->second;
 }
 
-void GdiplusSceneRenderer::PaintImage(Gdiplus::Graphics& graphics, const scene::Image& image) {
+void GdiplusSceneRenderer::PaintOwn(Gdiplus::Graphics& graphics, const scene::Image& image) {
   const scene::Picture& picture = image.GetPicture();
   if (picture.asset.empty()) return;
   double width = picture.width, height = picture.height;
@@ -206,7 +198,7 @@ void GdiplusSceneRenderer::PaintImage(Gdiplus::Graphics& graphics, const scene::
   }
 }
 
-void GdiplusSceneRenderer::PaintText(Gdiplus::Graphics& graphics, const scene::Text& text) {
+void GdiplusSceneRenderer::PaintOwn(Gdiplus::Graphics& graphics, const scene::Text& text) {
   const std::wstring family_name = ResolveFontFamily(text.font_family);
   const Gdiplus::FontFamily family(family_name.c_str());
   const auto pixel_size = static_cast<Gdiplus::REAL>(
@@ -227,7 +219,7 @@ void GdiplusSceneRenderer::PaintText(Gdiplus::Graphics& graphics, const scene::T
   graphics.DrawString(wide.c_str(), static_cast<INT>(wide.size()), &font, box, &format, &brush);
 }
 
-void GdiplusSceneRenderer::PaintTrackBar(Gdiplus::Graphics& graphics, const scene::TrackBar& bar) {
+void GdiplusSceneRenderer::PaintOwn(Gdiplus::Graphics& graphics, const scene::TrackBar& bar) {
   // The track itself is invisible: the progress bar under the dial shows it.
   const std::string asset = scene::style::kThumbAsset;
   const PremultipliedImage* natural = pictures_.Natural(asset);
@@ -257,8 +249,7 @@ void GdiplusSceneRenderer::PaintTrackBar(Gdiplus::Graphics& graphics, const scen
   DrawMadeFor(graphics, *picture, box);
 }
 
-void GdiplusSceneRenderer::PaintProgressBar(Gdiplus::Graphics& graphics,
-                                            const scene::ProgressBar& bar) {
+void GdiplusSceneRenderer::PaintOwn(Gdiplus::Graphics& graphics, const scene::ProgressBar& bar) {
   namespace style = scene::style;
   const RectF track{0, 0, bar.Width(), bar.Height()};
   {
@@ -302,8 +293,8 @@ void GdiplusSceneRenderer::PaintProgressBar(Gdiplus::Graphics& graphics,
   graphics.Restore(state);
 }
 
-void GdiplusSceneRenderer::PaintRectangle(Gdiplus::Graphics& graphics,
-                                          const scene::Rectangle& rectangle) {
+void GdiplusSceneRenderer::PaintOwn(Gdiplus::Graphics& graphics,
+                                    const scene::Rectangle& rectangle) {
   graphics.ScaleTransform(1, rectangle.scale_y);
   const Gdiplus::SolidBrush fill(ColorOf(rectangle.fill));
   graphics.FillRectangle(&fill, Gdiplus::RectF(0, 0, rectangle.Width(), rectangle.Height()));

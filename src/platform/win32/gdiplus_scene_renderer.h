@@ -47,11 +47,11 @@ class GdiplusSceneRenderer {
 
  private:
   void PaintElement(Gdiplus::Graphics& graphics, const scene::Element& element);
-  void PaintImage(Gdiplus::Graphics& graphics, const scene::Image& image);
-  void PaintText(Gdiplus::Graphics& graphics, const scene::Text& text);
-  void PaintTrackBar(Gdiplus::Graphics& graphics, const scene::TrackBar& bar);
-  void PaintProgressBar(Gdiplus::Graphics& graphics, const scene::ProgressBar& bar);
-  void PaintRectangle(Gdiplus::Graphics& graphics, const scene::Rectangle& rectangle);
+  void PaintOwn(Gdiplus::Graphics& graphics, const scene::Image& image);
+  void PaintOwn(Gdiplus::Graphics& graphics, const scene::Text& text);
+  void PaintOwn(Gdiplus::Graphics& graphics, const scene::TrackBar& bar);
+  void PaintOwn(Gdiplus::Graphics& graphics, const scene::ProgressBar& bar);
+  void PaintOwn(Gdiplus::Graphics& graphics, const scene::Rectangle& rectangle);
   // The picture at exactly width x height device pixels, or nullptr.
   const PremultipliedImage* Picture(const std::string& asset, int width, int height);
 

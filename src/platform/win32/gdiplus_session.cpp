@@ -1,6 +1,8 @@
 #include "platform/win32/gdiplus_session.h"
 
 #include <windows.h>
+// The COM types that GDI+ needs, which the lean system header leaves out.
+#include <objidl.h>
 // GDI+ needs the system header's types first.
 #include <gdiplus.h>
 

@@ -4,13 +4,15 @@
 
 #include <functional>
 
+#include "platform/win32/routed_window.h"
+
 namespace tavimora::win32 {
 
 // A window that is never shown, for messages only: timer ticks, the tray icon's callbacks.
 // Its procedure hands every message to `on_message` first; what that leaves goes on to the
 // system's default handling. Messages reach it through the message loop of the thread that
 // made it.
-class MessageWindow {
+class MessageWindow : private MessageTarget {
  public:
   // Decides about one message: true when handled, with `result` set.
   using Handler = std::function<bool(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result)>;
@@ -21,18 +23,18 @@ class MessageWindow {
   };
 
   MessageWindow(Kind kind, Handler on_message);
-  ~MessageWindow();
+  ~MessageWindow() = default;
   MessageWindow(const MessageWindow&) = delete;
   MessageWindow& operator=(const MessageWindow&) = delete;
 
   // Null when the system refused the window.
-  HWND Handle() const { return window_; }
+  HWND Handle() const { return window_.get(); }
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
 
   Handler on_message_;
-  HWND window_ = nullptr;
+  RoutedWindow window_;
 };
 
 }  // namespace tavimora::win32

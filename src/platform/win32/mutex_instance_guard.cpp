@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/command_line.h"
+#include "platform/instance_guard.h"
 #include "platform/win32/copy_data_request.h"
 #include "platform/win32/wide_text.h"
 
@@ -16,25 +16,22 @@ MutexInstanceGuard::MutexInstanceGuard(const InstanceIdentity& identity,
       message_(identity.show_panel_message),
       answer_wait_(answer_wait) {}
 
-MutexInstanceGuard::~MutexInstanceGuard() {
-  // The first instance keeps the mutex for the life of its guard, which the program keeps to
-  // the end of the process; the system would close it then anyway.
-  if (mutex_ != nullptr) CloseHandle(mutex_);
-}
+// The first instance keeps the mutex for the life of its guard, which the program keeps to
+// the end of the process; the system would close it then anyway.
+MutexInstanceGuard::~MutexInstanceGuard() = default;
 
 bool MutexInstanceGuard::TryBecomeFirst() {
-  if (mutex_ != nullptr) return first_;
+  if (mutex_) return first_;
   // Not owned, never waited on: its existence alone is the mark. No namespace prefix, so it
   // lives in this logon session's namespace.
-  mutex_ = CreateMutexW(nullptr, FALSE, Utf8ToWide(mutex_name_).c_str());
-  if (mutex_ == nullptr) {
+  mutex_.reset(CreateMutexW(nullptr, FALSE, Utf8ToWide(mutex_name_).c_str()));
+  if (!mutex_) {
     // Unchecked, this copy could run beside another one and dim the screen twice.
     OutputDebugStringA("Could not create the single-instance mutex, so this copy ends.");
     return false;
   }
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    CloseHandle(mutex_);
-    mutex_ = nullptr;
+    mutex_.reset();
     return false;
   }
   first_ = true;

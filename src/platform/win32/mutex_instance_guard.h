@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/instance_guard.h"
+#include "platform/win32/unique_handle.h"
 
 namespace tavimora::win32 {
 
@@ -54,7 +55,7 @@ class MutexInstanceGuard : public InstanceGuard {
   std::string window_title_;
   std::uint32_t message_;
   std::chrono::milliseconds answer_wait_;
-  HANDLE mutex_ = nullptr;
+  KernelHandle mutex_;
   bool first_ = false;
   std::function<void()> on_show_panel_;
   std::function<std::string(std::string_view line)> on_request_;

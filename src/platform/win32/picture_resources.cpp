@@ -1,11 +1,15 @@
 #include "platform/win32/picture_resources.h"
 
 #include <windows.h>
+// The COM types that GDI+ needs, which the lean system header leaves out.
+#include <objidl.h>
 // GDI+ and the memory stream need the system header's types first.
 #include <gdiplus.h>
 #include <shlwapi.h>
 
 #include <cstring>
+
+#include "platform/win32/wide_text.h"
 
 namespace tavimora::win32 {
 
@@ -65,7 +69,7 @@ const PremultipliedImage* PictureResources::Load(const std::string& name) {
   if (found != loaded_.end()) return found->second.get();
   std::unique_ptr<PremultipliedImage> image;
   HMODULE module = GetModuleHandleW(nullptr);
-  if (HRSRC resource = FindResourceA(module, name.c_str(), RT_RCDATA)) {
+  if (HRSRC resource = FindResourceW(module, Utf8ToWide(name).c_str(), RT_RCDATA)) {
     HGLOBAL handle = LoadResource(module, resource);
     const void* bytes = handle ? LockResource(handle) : nullptr;
     if (bytes != nullptr) image = DecodePng(bytes, SizeofResource(module, resource));

@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/win32/unique_handle.h"
+
 namespace tavimora::win32 {
 namespace {
 
@@ -20,11 +22,10 @@ DWORD WINAPI RunJob(void* parameter) noexcept {
 
 void ThreadWorker::Start(std::function<void()> job) {
   auto owned = std::make_unique<std::function<void()>>(std::move(job));
-  const HANDLE thread = CreateThread(nullptr, 0, RunJob, owned.get(), 0, nullptr);
-  if (thread == nullptr)
-    return;         // no thread to be had: the job is skipped, as background work may be
-  owned.release();  // the thread owns the job now
-  CloseHandle(thread);
+  // The thread runs on its own: its handle is not needed.
+  const KernelHandle thread(CreateThread(nullptr, 0, RunJob, owned.get(), 0, nullptr));
+  if (!thread) return;  // no thread to be had: the job is skipped, as background work may be
+  owned.release();      // the thread owns the job now
 }
 
 }  // namespace tavimora::win32

@@ -2,18 +2,20 @@
 
 #include <shellapi.h>
 
+#include "platform/win32/failure_report.h"
+#include "platform/win32/mouse_messages.h"
 #include "platform/win32/wide_text.h"
 #include "windows/resource_ids.h"
 
 namespace tavimora::win32 {
 namespace {
 
-HICON LoadTrayPicture() {
+IconHandle LoadTrayPicture() {
   // The size the notification area shows at this scale; the resource holds a picture drawn
   // for each common one.
-  return static_cast<HICON>(
+  return IconHandle(static_cast<HICON>(
       LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(TAVIMORA_TRAY_ICON), IMAGE_ICON,
-                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)));
 }
 
 }  // namespace
@@ -34,20 +36,13 @@ Win32TrayIcon::Win32TrayIcon(const std::string& tooltip)
 Win32TrayIcon::~Win32TrayIcon() {
   NOTIFYICONDATAW data = IconData();
   Shell_NotifyIconW(NIM_DELETE, &data);
-  if (picture_ != nullptr) DestroyIcon(picture_);
 }
 
-std::optional<scene::MouseButton> Win32TrayIcon::ButtonFor(UINT mouse_message) {
-  switch (mouse_message) {
-    case WM_LBUTTONDOWN:
-      return scene::MouseButton::Left;
-    case WM_RBUTTONDOWN:
-      return scene::MouseButton::Right;
-    case WM_MBUTTONDOWN:
-      return scene::MouseButton::Middle;
-    default:
-      return std::nullopt;  // a double click's second press, a release, a move
-  }
+std::optional<MouseButton> Win32TrayIcon::ButtonFor(UINT mouse_message) {
+  // Not a double click's second press, a release or a move.
+  const std::optional<MouseMessage> mouse = ReadMouseMessage(mouse_message);
+  if (!mouse || mouse->act != MouseAct::kPress) return std::nullopt;
+  return mouse->button;
 }
 
 bool Win32TrayIcon::HandleMessage(UINT message, LPARAM lparam) {
@@ -85,7 +80,9 @@ void Win32TrayIcon::ShowNotice(const std::string& title, const std::string& text
   // The shell keeps both in fixed fields; longer ones are cut.
   Utf8ToWide(title).copy(data.szInfoTitle, std::size(data.szInfoTitle) - 1);
   Utf8ToWide(text).copy(data.szInfo, std::size(data.szInfo) - 1);
-  Shell_NotifyIconW(NIM_MODIFY, &data);
+  if (!Shell_NotifyIconW(NIM_MODIFY, &data)) {
+    ReportFailureOnce("Showing a notice at the tray icon (Shell_NotifyIconW)");
+  }
 }
 
 void Win32TrayIcon::SetTooltip(const std::string& text) {
@@ -103,13 +100,15 @@ void Win32TrayIcon::Add() {
   NOTIFYICONDATAW data = IconData();
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kCallbackMessage;
-  data.hIcon = picture_;
+  data.hIcon = picture_.get();
   // The shell keeps the tooltip in a fixed field; a longer one is cut.
   tooltip_.copy(data.szTip, std::size(data.szTip) - 1);
   // No taskbar yet (the program started before the shell) is no error: the taskbar's
   // "TaskbarCreated" brings the icon in once it is there. The shell also sends that message
   // when the icons are still there (after a change of scale, say): then the icon is renewed.
-  if (!Shell_NotifyIconW(NIM_ADD, &data)) Shell_NotifyIconW(NIM_MODIFY, &data);
+  if (!Shell_NotifyIconW(NIM_ADD, &data) && !Shell_NotifyIconW(NIM_MODIFY, &data)) {
+    ReportFailureOnce("Adding the tray icon (Shell_NotifyIconW)");
+  }
 }
 
 }  // namespace tavimora::win32

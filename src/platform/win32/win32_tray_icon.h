@@ -1,12 +1,15 @@
 #pragma once
 
 #include <windows.h>
+// The shell's icon data, which the lean system header leaves out.
+#include <shellapi.h>
 
 #include <optional>
 #include <string>
 
 #include "platform/tray_icon.h"
 #include "platform/win32/message_window.h"
+#include "platform/win32/unique_handle.h"
 
 namespace tavimora::win32 {
 
@@ -29,7 +32,7 @@ class Win32TrayIcon : public TrayIcon {
 
   // The button a mouse message of the shell's callback stands for; none for a double click,
   // a release or a move.
-  static std::optional<scene::MouseButton> ButtonFor(UINT mouse_message);
+  static std::optional<MouseButton> ButtonFor(UINT mouse_message);
 
   void SetTooltip(const std::string& text) override;
 
@@ -44,7 +47,7 @@ class Win32TrayIcon : public TrayIcon {
   void Add();
 
   UINT taskbar_created_;
-  HICON picture_;
+  IconHandle picture_;
   std::wstring tooltip_;
   // Made last: it may hear the shell as soon as it exists.
   MessageWindow window_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/screen_cut.h"
 #include "platform/win32/wide_text.h"
 #include "scene/style_book.h"
 
@@ -13,24 +14,10 @@ namespace tavimora::win32 {
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"TavimoraSceneWindow";
 // Posted to the window itself: a burst of scene changes is drawn once, after the handler
 // that made them.
 constexpr UINT kRedrawMessage = WM_APP + 1;
 constexpr UINT_PTR kAnimationTimer = 1;
-
-ATOM RegisterWindowClass(WNDPROC procedure) {
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  // Double clicks arrive as such: the scene counts the second press of one as a press but
-  // never as the start of a click.
-  window_class.style = CS_DBLCLKS;
-  window_class.lpfnWndProc = procedure;
-  window_class.hInstance = GetModuleHandleW(nullptr);
-  window_class.lpszClassName = kClassName;
-  // No class cursor: WM_SETCURSOR picks the arrow or the hand.
-  return RegisterClassExW(&window_class);
-}
 
 DWORD ExtendedStyle(const WindowOptions& options) {
   DWORD style = WS_EX_LAYERED | WS_EX_TOOLWINDOW;
@@ -53,94 +40,72 @@ Win32Window::Win32Window(scene::Scene& scene, const WindowOptions& options, Wind
       transparent_for_input_(options.transparent_for_input),
       width_(options.width),
       height_(options.height) {
-  static const ATOM window_class = RegisterWindowClass(Procedure);
-  if (window_class == 0) return;
-  window_ =
-      CreateWindowExW(ExtendedStyle(options), kClassName, Utf8ToWide(options.title).c_str(),
-                      WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr), this);
-  if (window_ == nullptr) return;
-  scale_ = ScaleOfDpi(GetDpiForWindow(window_));
+  const std::wstring title = Utf8ToWide(options.title);
+  window_ = CreateRoutedWindow({.class_name = L"TavimoraSceneWindow",
+                                // Double clicks arrive as such: the scene counts the second
+                                // press of one as a press but never as the start of a click.
+                                .class_style = CS_DBLCLKS,
+                                .extended_style = ExtendedStyle(options),
+                                .title = title.c_str(),
+                                .width = 1,
+                                .height = 1},
+                               *this);
+  if (!window_) return;
+  scale_ = ScaleOfDpi(GetDpiForWindow(window_.get()));
   scene_.OnChanged = [this] { SceneChanged(); };
   Place();
 }
 
 Win32Window::~Win32Window() {
   scene_.OnChanged = nullptr;
-  if (window_ != nullptr) {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
-  }
-  FreeSurface();
+  window_.reset();
 }
 
-LRESULT CALLBACK Win32Window::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lparam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr || self->window_ == nullptr) {
-    return DefWindowProcW(window, message, wparam, lparam);
-  }
-  if (self->context_.hook) {
-    if (const std::optional<LRESULT> result = self->context_.hook(window, message, wparam, lparam))
+LRESULT Win32Window::HandleWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  // While the system makes the window, the messages of its making have the default answer.
+  if (!window_) return DefWindowProcW(window, message, wparam, lparam);
+  if (context_.hook) {
+    if (const std::optional<LRESULT> result = context_.hook(window, message, wparam, lparam))
       return *result;
   }
-  return self->HandleMessage(message, wparam, lparam);
+  if (const std::optional<MouseMessage> mouse = ReadMouseMessage(message)) {
+    MouseButtonMessage(*mouse, wparam, lparam);
+    return 0;
+  }
+  std::optional<LRESULT> result = HandleInput(message, wparam, lparam);
+  if (!result) result = HandleState(message, wparam);
+  return result ? *result : DefWindowProcW(window, message, wparam, lparam);
 }
 
-LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  using scene::MouseButton;
+std::optional<LRESULT> Win32Window::HandleInput(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_MOUSEMOVE:
       MouseMove(wparam, lparam);
       return 0;
-    case WM_LBUTTONDOWN:
-      Press(MouseButton::Left, lparam, false);
-      return 0;
-    case WM_RBUTTONDOWN:
-      Press(MouseButton::Right, lparam, false);
-      return 0;
-    case WM_MBUTTONDOWN:
-      Press(MouseButton::Middle, lparam, false);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      Press(MouseButton::Left, lparam, true);
-      return 0;
-    case WM_RBUTTONDBLCLK:
-      Press(MouseButton::Right, lparam, true);
-      return 0;
-    case WM_MBUTTONDBLCLK:
-      Press(MouseButton::Middle, lparam, true);
-      return 0;
-    case WM_LBUTTONUP:
-      Release(MouseButton::Left, wparam, lparam);
-      return 0;
-    case WM_RBUTTONUP:
-      Release(MouseButton::Right, wparam, lparam);
-      return 0;
-    case WM_MBUTTONUP:
-      Release(MouseButton::Middle, wparam, lparam);
-      return 0;
     case WM_MOUSELEAVE:
-      tracking_leave_ = false;
-      // While a button holds the mouse the pointer still belongs to this window; the
-      // release tells the scene whether it left.
-      if (GetCapture() != window_) MouseLeft();
+      MouseLeaveMessage();
       return 0;
     case WM_CAPTURECHANGED:
       dragging_ = false;
       return 0;
     case WM_SETCURSOR:
-      if (LOWORD(lparam) == HTCLIENT) {
-        SetCursor(LoadCursorA(nullptr, hand_cursor_ ? IDC_HAND : IDC_ARROW));
-        return TRUE;
-      }
-      break;
+      if (LOWORD(lparam) != HTCLIENT) return std::nullopt;
+      SetCursor(LoadCursorW(nullptr, hand_cursor_ ? IDC_HAND : IDC_ARROW));
+      return TRUE;
+    case WM_MOUSEACTIVATE:
+      if (transparent_for_input_) return MA_NOACTIVATE;
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<LRESULT> Win32Window::HandleState(UINT message, WPARAM wparam) {
+  switch (message) {
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
       foreground_notices_.Notify();
-      break;
+      return std::nullopt;
     case WM_CLOSE:
       // The program's windows live as long as the program: a request from outside (the task
       // list asks every window of a program) hides the window, as a closed form is hidden,
@@ -148,41 +113,39 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       // request, which ends the program, is answered before it comes here.
       Hide();
       return 0;
-    case WM_MOUSEACTIVATE:
-      if (transparent_for_input_) return MA_NOACTIVATE;
-      break;
     case WM_TIMER:
-      if (wparam == kAnimationTimer) {
-        AnimationTick();
-        return 0;
-      }
-      break;
+      if (wparam != kAnimationTimer) return std::nullopt;
+      AnimationTick();
+      return 0;
     case kRedrawMessage:
       redraw_posted_ = false;
       DrawDamage();
       UpdateAnimation();
       return 0;
     case WM_DPICHANGED:
-      // Moved onto a monitor of another scale, or the scale was changed: the same program
-      // pixels, drawn again at the new scale.
-      scale_ = ScaleOfDpi(LOWORD(wparam));
-      context_.primary = QueryPrimaryMonitor();
-      content_stale_ = true;
-      Place();
+      ScaleChanged(LOWORD(wparam));
       return 0;
     case WM_DISPLAYCHANGE:
       context_.primary = QueryPrimaryMonitor();
       Place();
-      break;
+      return std::nullopt;
     default:
-      break;
+      return std::nullopt;
   }
-  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+// Moved onto a monitor of another scale, or the scale was changed: the same program pixels,
+// drawn again at the new scale.
+void Win32Window::ScaleChanged(UINT dpi) {
+  scale_ = ScaleOfDpi(dpi);
+  context_.primary = QueryPrimaryMonitor();
+  content_stale_ = true;
+  Place();
 }
 
 void Win32Window::SceneChanged() {
-  if (!redraw_posted_ && window_ != nullptr) {
-    redraw_posted_ = PostMessageW(window_, kRedrawMessage, 0, 0) != FALSE;
+  if (!redraw_posted_ && window_) {
+    redraw_posted_ = PostMessageW(window_.get(), kRedrawMessage, 0, 0) != FALSE;
   }
 }
 
@@ -195,15 +158,16 @@ void Win32Window::Move(int left, int top) {
 // Where the box lies in physical pixels, cut to the primary monitor, and which part of the
 // drawn scene that shows; the window is moved there, and drawn again when the cut changed.
 void Win32Window::Place() {
-  if (window_ == nullptr) return;
+  if (!window_) return;
   const PrimaryMonitor& primary = context_.primary;
   const int box_left = ToPhysical(left_, primary.scale);
   const int box_top = ToPhysical(top_, primary.scale);
-  const RECT box{box_left, box_top, box_left + ToPhysical(width_, scale_),
-                 box_top + ToPhysical(height_, scale_)};
-  RECT shown{};
-  if (!IntersectRect(&shown, &box, &primary.rect)) shown = box;  // nothing to see either way
-  const POINT origin{shown.left - box.left, shown.top - box.top};
+  const ScreenCut cut =
+      CutToScreen({box_left, box_top, box_left + ToPhysical(width_, scale_),
+                   box_top + ToPhysical(height_, scale_)},
+                  {primary.rect.left, primary.rect.top, primary.rect.right, primary.rect.bottom});
+  const RECT shown{cut.shown.left, cut.shown.top, cut.shown.right, cut.shown.bottom};
+  const POINT origin{cut.origin.x, cut.origin.y};
   const bool cut_changed = origin.x != origin_.x || origin.y != origin_.y ||
                            shown.right - shown.left != shown_.right - shown_.left ||
                            shown.bottom - shown.top != shown_.bottom - shown_.top;
@@ -213,47 +177,9 @@ void Win32Window::Place() {
   if (IsVisible() && content_stale_) {
     Redraw();  // moves the window too
   } else {
-    SetWindowPos(window_, nullptr, shown.left, shown.top, 0, 0,
+    SetWindowPos(window_.get(), nullptr, shown.left, shown.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-}
-
-bool Win32Window::EnsureSurface(int width, int height) {
-  if (pixels_ != nullptr && width == surface_width_ && height == surface_height_) return true;
-  FreeSurface();
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down, as the renderer writes rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  surface_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (surface_ == nullptr) return false;
-  memory_dc_ = CreateCompatibleDC(nullptr);
-  if (memory_dc_ == nullptr) {
-    FreeSurface();
-    return false;
-  }
-  previous_bitmap_ = SelectObject(memory_dc_, surface_);
-  pixels_ = static_cast<std::uint32_t*>(bits);
-  surface_width_ = width;
-  surface_height_ = height;
-  return true;
-}
-
-void Win32Window::FreeSurface() {
-  if (memory_dc_ != nullptr) {
-    SelectObject(memory_dc_, previous_bitmap_);
-    DeleteDC(memory_dc_);
-  }
-  if (surface_ != nullptr) DeleteObject(surface_);
-  memory_dc_ = nullptr;
-  surface_ = nullptr;
-  previous_bitmap_ = nullptr;
-  pixels_ = nullptr;
-  surface_width_ = surface_height_ = 0;
 }
 
 void Win32Window::Redraw() {
@@ -292,11 +218,10 @@ void Win32Window::RedrawArea(const RECT* dirty) {
   // ones again.
   scene_.TakeDamage();
   const int width = shown_.right - shown_.left, height = shown_.bottom - shown_.top;
-  const bool new_surface =
-      pixels_ == nullptr || width != surface_width_ || height != surface_height_;
-  if (width <= 0 || height <= 0 || !EnsureSurface(width, height)) return;
+  const bool new_surface = !surface_.Fits(width, height);
+  if (width <= 0 || height <= 0 || !surface_.Resize(width, height)) return;
   if (new_surface || content_stale_) dirty = nullptr;
-  PaintTarget target{pixels_, width, height, origin_.x, origin_.y};
+  PaintTarget target{surface_.Pixels(), width, height, origin_.x, origin_.y};
   if (dirty != nullptr) {
     target.clip_left = dirty->left;
     target.clip_top = dirty->top;
@@ -314,38 +239,38 @@ void Win32Window::RedrawArea(const RECT* dirty) {
   update.cbSize = sizeof update;
   update.pptDst = &position;
   update.psize = &size;
-  update.hdcSrc = memory_dc_;
+  update.hdcSrc = surface_.Context();
   update.pptSrc = &source;
   update.pblend = &blend;
   update.dwFlags = ULW_ALPHA;
   update.prcDirty = dirty;
-  UpdateLayeredWindowIndirect(window_, &update);
+  UpdateLayeredWindowIndirect(window_.get(), &update);
   content_stale_ = false;
 }
 
 bool Win32Window::IsVisible() const {
-  return window_ != nullptr && IsWindowVisible(window_);
+  return window_ && IsWindowVisible(window_.get());
 }
 
 void Win32Window::Show() {
-  if (window_ == nullptr || IsVisible()) return;
+  if (!window_ || IsVisible()) return;
   // A layered window shows what it was last given: the scene goes in before it appears.
   Redraw();
   // Appearing is no reason to take the keyboard from the user's window: the ball comes back
   // after every full-screen program and at every start.
-  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  ShowWindow(window_.get(), SW_SHOWNOACTIVATE);
   UpdateAnimation();
 }
 
 void Win32Window::Hide() {
-  if (window_ == nullptr) return;
-  ShowWindow(window_, SW_HIDE);
+  if (!window_) return;
+  ShowWindow(window_.get(), SW_HIDE);
   UpdateAnimation();
 }
 
 void Win32Window::Raise() {
-  if (window_ == nullptr) return;
-  SetWindowPos(window_, stay_on_top_ ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
+  if (!window_) return;
+  SetWindowPos(window_.get(), stay_on_top_ ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -353,16 +278,16 @@ void Win32Window::Raise() {
 // input of this thread is joined to that thread's for the call. Each step may fail (no
 // window in front, or it is this thread's own); what follows does not depend on it.
 void Win32Window::BringToForeground() {
-  if (window_ == nullptr) return;
+  if (!window_) return;
   const DWORD foreground_thread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
   const DWORD own_thread = GetCurrentThreadId();
   AttachThreadInput(own_thread, foreground_thread, TRUE);
-  SetForegroundWindow(window_);
+  SetForegroundWindow(window_.get());
   AttachThreadInput(own_thread, foreground_thread, FALSE);
 }
 
 bool Win32Window::IsForeground() const {
-  return window_ != nullptr && GetForegroundWindow() == window_;
+  return window_ && GetForegroundWindow() == window_.get();
 }
 
 std::unique_ptr<ChangeNotices> Win32Window::NotifyForegroundChanges(
@@ -383,10 +308,18 @@ POINT Win32Window::LogicalCursor() const {
           static_cast<LONG>(std::lround(cursor.y / scale))};
 }
 
+void Win32Window::MouseButtonMessage(const MouseMessage& mouse, WPARAM wparam, LPARAM lparam) {
+  if (mouse.act == MouseAct::kRelease) {
+    Release(mouse.button, wparam, lparam);
+  } else {
+    Press(mouse.button, lparam, mouse.act == MouseAct::kDoubleClick);
+  }
+}
+
 void Win32Window::Press(scene::MouseButton button, LPARAM lparam, bool double_click) {
   // Like the pointer grab of other systems: until the last button is released, the moves
   // come here wherever the pointer is, so that the dial and the drag follow it.
-  SetCapture(window_);
+  SetCapture(window_.get());
   float x = 0, y = 0;
   ScenePoint(lparam, x, y);
   const bool drag = scene_.MousePress(button, x, y, double_click);
@@ -402,19 +335,19 @@ void Win32Window::Release(scene::MouseButton button, WPARAM wparam, LPARAM lpara
   float x = 0, y = 0;
   ScenePoint(lparam, x, y);
   scene_.MouseRelease(button, x, y);
-  if ((wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && GetCapture() == window_) {
+  if ((wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && GetCapture() == window_.get()) {
     ReleaseCapture();
     // A leave held back while the button was down is told now.
     POINT cursor{};
     GetCursorPos(&cursor);
-    if (WindowFromPoint(cursor) != window_) MouseLeft();
+    if (WindowFromPoint(cursor) != window_.get()) MouseLeft();
   }
   UpdateCursor();
 }
 
 void Win32Window::MouseMove(WPARAM wparam, LPARAM lparam) {
   if (!tracking_leave_) {
-    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window_, 0};
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window_.get(), 0};
     tracking_leave_ = TrackMouseEvent(&track) != FALSE;
   }
   float x = 0, y = 0;
@@ -431,6 +364,13 @@ void Win32Window::MouseMove(WPARAM wparam, LPARAM lparam) {
   UpdateCursor();
 }
 
+void Win32Window::MouseLeaveMessage() {
+  tracking_leave_ = false;
+  // While a button holds the mouse the pointer still belongs to this window; the release
+  // tells the scene whether it left.
+  if (GetCapture() != window_.get()) MouseLeft();
+}
+
 void Win32Window::MouseLeft() {
   scene_.MouseLeave();
   UpdateCursor();
@@ -442,7 +382,7 @@ void Win32Window::UpdateCursor() {
   if (hand == hand_cursor_) return;
   hand_cursor_ = hand;
   // Called while handling this window's mouse input: the pointer is over it or held by it.
-  SetCursor(LoadCursorA(nullptr, hand ? IDC_HAND : IDC_ARROW));
+  SetCursor(LoadCursorW(nullptr, hand ? IDC_HAND : IDC_ARROW));
 }
 
 void Win32Window::UpdateAnimation() {
@@ -450,14 +390,14 @@ void Win32Window::UpdateAnimation() {
   if (IsVisible()) scene::style::CollectShownBars(scene_.Root(), bars);
   if (bars.empty()) {
     // Nothing moves: no timer may wake the program up.
-    if (animating_) KillTimer(window_, kAnimationTimer);
+    if (animating_) KillTimer(window_.get(), kAnimationTimer);
     animating_ = false;
     return;
   }
   if (animating_) return;
   animating_ = true;
   animation_start_ms_ = GetTickCount64();
-  SetTimer(window_, kAnimationTimer, scene::style::kHighlightFrameMs, nullptr);
+  SetTimer(window_.get(), kAnimationTimer, scene::style::kHighlightFrameMs, nullptr);
 }
 
 void Win32Window::AnimationTick() {
@@ -476,7 +416,7 @@ void Win32Window::AnimationTick() {
   const RECT window{0, 0, shown_.right - shown_.left, shown_.bottom - shown_.top};
   if (IntersectRect(&dirty, &dirty, &window)) RedrawArea(&dirty);
   const auto elapsed_ms = static_cast<std::int64_t>(GetTickCount64() - animation_start_ms_);
-  SetTimer(window_, kAnimationTimer,
+  SetTimer(window_.get(), kAnimationTimer,
            static_cast<UINT>(scene::style::MsToNextHighlightFrame(elapsed_ms, widest)), nullptr);
 }
 

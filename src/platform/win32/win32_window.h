@@ -6,8 +6,11 @@
 #include <optional>
 
 #include "platform/change_notices.h"
+#include "platform/win32/dib_surface.h"
 #include "platform/win32/gdiplus_scene_renderer.h"
+#include "platform/win32/mouse_messages.h"
 #include "platform/win32/primary_monitor.h"
+#include "platform/win32/routed_window.h"
 #include "platform/win32/windows_api.h"
 #include "platform/window.h"
 #include "scene/scene.h"
@@ -30,7 +33,7 @@ struct WindowContext {
 // Positions and sizes are the program's 96-DPI pixels; the window lies at the matching
 // physical pixels and draws its scene at its monitor's scale. Like the Qt window it covers
 // only the part of its box that lies on the primary monitor.
-class Win32Window : public Window {
+class Win32Window : public Window, private MessageTarget {
  public:
   Win32Window(scene::Scene& scene, const WindowOptions& options, WindowContext& context);
   ~Win32Window() override;
@@ -50,10 +53,10 @@ class Win32Window : public Window {
   bool IsForeground() const override;
   std::unique_ptr<ChangeNotices> NotifyForegroundChanges(std::function<void()> on_change) override;
 
-  HWND Handle() const { return window_; }
+  HWND Handle() const { return window_.get(); }
   double Scale() const { return scale_; }
   // The pixels last handed to the system, rows top-down, premultiplied 0xAARRGGBB.
-  const std::uint32_t* Pixels() const { return pixels_; }
+  const std::uint32_t* Pixels() const { return surface_.Pixels(); }
   SIZE PixelSize() const { return {shown_.right - shown_.left, shown_.bottom - shown_.top}; }
   // Where the window lies now, physical pixels.
   RECT ShownRect() const { return shown_; }
@@ -61,20 +64,24 @@ class Win32Window : public Window {
   bool HandCursor() const { return hand_cursor_; }
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
+  // The window's own handling of the messages it answers otherwise than the system would;
+  // nothing for those it leaves to the system.
+  std::optional<LRESULT> HandleInput(UINT message, WPARAM wparam, LPARAM lparam);
+  std::optional<LRESULT> HandleState(UINT message, WPARAM wparam);
 
   void SceneChanged();
   void Place();
   void Redraw();
   void DrawDamage();
   void RedrawArea(const RECT* dirty);
-  bool EnsureSurface(int width, int height);
-  void FreeSurface();
+  void ScaleChanged(UINT dpi);
 
+  void MouseButtonMessage(const MouseMessage& mouse, WPARAM wparam, LPARAM lparam);
   void Press(scene::MouseButton button, LPARAM lparam, bool double_click);
   void Release(scene::MouseButton button, WPARAM wparam, LPARAM lparam);
   void MouseMove(WPARAM wparam, LPARAM lparam);
+  void MouseLeaveMessage();
   void MouseLeft();
   void UpdateCursor();
   void UpdateAnimation();
@@ -86,18 +93,14 @@ class Win32Window : public Window {
   WindowContext& context_;
   const bool stay_on_top_;
   const bool transparent_for_input_;
-  HWND window_ = nullptr;
+  RoutedWindow window_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   double scale_ = 1;
   RECT shown_{};    // physical pixels
   POINT origin_{};  // the shown part's top-left in the drawn scene, physical pixels
 
   GdiplusSceneRenderer renderer_;
-  HDC memory_dc_ = nullptr;
-  HBITMAP surface_ = nullptr;
-  HGDIOBJ previous_bitmap_ = nullptr;
-  std::uint32_t* pixels_ = nullptr;
-  int surface_width_ = 0, surface_height_ = 0;
+  DibSurface surface_;
   bool content_stale_ = true;
   bool redraw_posted_ = false;
 

@@ -1,7 +1,8 @@
 #include "platform/win32/win32_window_system.h"
 
 #include <cmath>
-#include <cstring>
+#include <cwchar>
+#include <iterator>
 
 #include "platform/win32/win32_tray_icon.h"
 
@@ -92,10 +93,10 @@ std::optional<ForegroundWindow> Win32WindowSystem::Foreground() {
   const HWND foreground = GetForegroundWindow();
   if (foreground == nullptr) return std::nullopt;
   ForegroundWindow result;
-  char class_name[256] = {};
-  if (GetClassNameA(foreground, class_name, sizeof class_name) == 0) return std::nullopt;
-  result.is_desktop = std::strcmp(class_name, "WorkerW") == 0 || foreground == GetDesktopWindow() ||
-                      foreground == GetShellWindow();
+  wchar_t class_name[256] = {};
+  if (GetClassNameW(foreground, class_name, std::size(class_name)) == 0) return std::nullopt;
+  result.is_desktop = std::wcscmp(class_name, L"WorkerW") == 0 ||
+                      foreground == GetDesktopWindow() || foreground == GetShellWindow();
   RECT rect{};
   if (!GetWindowRect(foreground, &rect)) return std::nullopt;
   result.rect = ToLogical(rect, context_.primary.scale);
