@@ -77,6 +77,8 @@ class Win32Window : public Window {
   void MouseMove(WPARAM wparam, LPARAM lparam);
   void MouseLeft();
   void UpdateCursor();
+  bool IsTopmost() const;
+  bool NoShownWindowAbove() const;
   void UpdateAnimation();
   void AnimationTick();
   POINT LogicalCursor() const;
