@@ -48,8 +48,13 @@ void Win32WindowSystem::ScreenMayHaveChanged() {
 }
 
 void Win32WindowSystem::LookForScreenChange() {
-  // A change of scale alone each window hears itself (WM_DPICHANGED); the look leaves the
-  // scale out, whose query would cost another call twice a second.
+  // Under Wine a look costs its server a round of requests about the displays' registry keys:
+  // one look every fourth of the guard's ticks, every 2 s, follows a screen made primary soon
+  // enough. A change of scale alone each window hears itself (WM_DPICHANGED); the look leaves
+  // the scale out, whose query would cost another call.
+  constexpr int kTicksPerLook = 4;
+  if (++ticks_since_look_ < kTicksPerLook) return;
+  ticks_since_look_ = 0;
   if (screen_check_posted_ || QueryPrimaryPlace().SamePlace(announced_)) return;
   screen_check_posted_ =
       PostMessageW(screen_listener_.Handle(), kScreenChangedMessage, 0, 0) != FALSE;

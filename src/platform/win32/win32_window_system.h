@@ -25,8 +25,8 @@ namespace tavimora::win32 {
 // up at its WM_DPICHANGED. The window in front is told through the system's window events
 // (FrontEventHooks) where the system sends them. Wine sends neither those nor a broadcast for a
 // change made on the X server (another output made primary): there the full-screen guard asks
-// for the window in front twice a second, each time along with a look at the primary monitor,
-// and a change found is told from the message loop as the broadcast would be.
+// for the window in front twice a second, every fourth time along with a look at the primary
+// monitor, and a change found is told from the message loop as the broadcast would be.
 class Win32WindowSystem : public WindowSystem {
  public:
   // `front_events`: whether to wait for the system's window events about the window in front
@@ -62,6 +62,7 @@ class Win32WindowSystem : public WindowSystem {
   // Top-level, though never shown: broadcasts reach only those.
   MessageWindow screen_listener_;
   bool screen_check_posted_ = false;
+  int ticks_since_look_ = 0;
   // The window last in front and whether it is one of the desktop's own: a window keeps its
   // class, and the guard asks about the same window again and again.
   HWND foreground_ = nullptr;
