@@ -13,6 +13,10 @@ process_cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} 
 # Context switches of all the threads of process $1 so far: each one ends a wait, for a timer,
 # an event or another process's answer.
 process_switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ {s += $2} END {print s}'; }
+# The waits that ended for all the threads of process $1 so far (voluntary context switches):
+# each is a wake-up, for a timer, an event or another process's answer; the switches the
+# scheduler forces on a busy thread are left out.
+process_waits_ended() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
 # idle_waits_ended PID SECONDS: how often per second the process's threads come back from a
 # wait of 10 ms or more, traced with strace: the wake-ups from rest themselves. Context
 # switches count more: every call that waits for another process's answer is one, and under

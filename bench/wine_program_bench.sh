@@ -2,9 +2,11 @@
 # The Windows program under Wine beside the Linux program, on the same Xorg server with the
 # dummy video driver (1920 x 1080, openbox), each measured the same way, one after the other:
 #   - exec to the ball's pixels on the screen (bench/exec_to_pixels), median of RUNS starts;
-#   - at rest for 10 s after the fade-in: CPU time and context switches of all the process's
-#     threads, under Wine also those of the wineserver, which the program's calls go through;
-#     then the wake-ups from rest themselves (waits that ended, traced);
+#   - at rest for 10 s after the fade-in, with the filter on and then off: CPU time and context
+#     switches of all the process's threads, under Wine also those of the wineserver, which the
+#     program's calls go through, and the wineserver's own rate for 10 s before the program
+#     started, with the rest of the Wine session up; then the wake-ups from rest themselves
+#     (waits that ended, traced);
 #   - memory at rest: the process's anonymous resident memory (RssAnon), its heap and stacks,
 #     which is what Windows counts as its private bytes;
 #   - one dial change with the full panel open: from the pointer's movement (XTest) to the new
@@ -71,10 +73,18 @@ bench_program() {
   done
   echo "exec to the ball's pixels: $(median <"$work/start-up") ms (median of $runs)"
 
+  if ((${#others[@]})); then
+    measure_rest "the wineserver by itself" 10 "${others[@]}"
+  fi
   "$@" >/dev/null 2>&1 & pid=$!; pids+=("$pid")
   wait_drawn $ball_x $ball_y
   sleep 5  # the fade-in has ended, on a loaded machine too
-  measure_rest "at rest" 10 "$pid" "${others[@]}"
+  measure_rest "at rest, filter on" 10 "$pid" "${others[@]}"
+  "$@" --off >/dev/null 2>&1
+  sleep 2
+  measure_rest "at rest, filter off" 10 "$pid" "${others[@]}"
+  "$@" --on >/dev/null 2>&1
+  sleep 2
   echo "at rest: waits of 10 ms or more ended $(idle_waits_ended "$pid" 10) times a second"
   echo "memory at rest: RssAnon $(process_anon_memory "$pid")"
 

@@ -48,8 +48,9 @@ int Finish(const tavimora::CommandOutcome& outcome) {
 
 // The platform and the program, on a desktop whose screens' colours go through the
 // compositor's own gamma path, or through X11 where there is none.
-int RunOnDesktop(linux_platform::StderrDebugOutput& debug, qt::QtErrorDisplay& errors,
-                 tavimora::DisplayGamma* compositor_gamma, const tavimora::Command& command) {
+int RunOnDesktop(tavimora::linux_platform::StderrDebugOutput& debug,
+                 tavimora::qt::QtErrorDisplay& errors, tavimora::DisplayGamma* compositor_gamma,
+                 const tavimora::Command& command) {
   using namespace tavimora;
   linux_platform::LocalInstanceGuard guard(kInstanceIdentity, qt::WatchReadable);
   // One X connection besides Qt's for the gamma, the desktop's watches and the hotkeys, opened

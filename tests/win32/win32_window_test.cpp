@@ -268,6 +268,50 @@ TEST_F(SceneWindowTest, TellsWhenItComesToTheForegroundAndLeavesIt) {
   DestroyWindow(other);
 }
 
+// The full-screen guard raises the window at every tick that finds no full-screen program;
+// the system is asked to move it only when a shown window lies above it.
+TEST_F(SceneWindowTest, ARaiseMovesTheWindowOnlyWhenAShownWindowLiesAbove) {
+  auto window = Make({"TavimoraForm", 200, 100, true, false});
+  int restacks = 0;
+  system_.SetMessageHook(
+      [&](HWND hwnd, UINT message, WPARAM, LPARAM lparam) -> std::optional<LRESULT> {
+        const auto* position = reinterpret_cast<const WINDOWPOS*>(lparam);
+        if (hwnd == window->Handle() && message == WM_WINDOWPOSCHANGING &&
+            (position->flags & SWP_NOZORDER) == 0) {
+          ++restacks;
+        }
+        return std::nullopt;
+      });
+  window->Show();
+  PumpMessages();
+  const int shown = restacks;
+  window->Raise();
+  EXPECT_EQ(restacks, shown) << "on top already";
+
+  const auto topmost = [](DWORD style) {
+    return CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"above", WS_POPUP | style, 0, 0, 50, 50,
+                           nullptr, nullptr, nullptr, nullptr);
+  };
+  const HWND hidden = topmost(0);
+  window->Raise();
+  EXPECT_EQ(restacks, shown) << "a hidden window covers nothing";
+
+  const HWND cover = topmost(WS_VISIBLE);
+  window->Raise();
+  EXPECT_EQ(restacks, shown + 1);
+  // The window now comes before the cover in the z-order, from the top.
+  HWND first = GetTopWindow(nullptr);
+  while (first != nullptr && first != window->Handle() && first != cover) {
+    first = GetWindow(first, GW_HWNDNEXT);
+  }
+  EXPECT_EQ(first, window->Handle());
+  window->Raise();
+  EXPECT_EQ(restacks, shown + 1) << "on top again";
+  system_.SetMessageHook(nullptr);
+  DestroyWindow(cover);
+  DestroyWindow(hidden);
+}
+
 TEST(Win32WindowSystem, TheForegroundWindowIsTheDesktopOnlyForTheDesktopsOwnClass) {
   Win32WindowSystem system;
   const Rect screen = system.DesktopRect();

@@ -270,8 +270,28 @@ void Win32Window::Hide() {
 
 void Win32Window::Raise() {
   if (!window_) return;
+  // A stay-on-top window that no shown window covers is where a raise would put it: the
+  // system would only go through the z-order again, which under Wine is a round of requests
+  // to its server.
+  if (stay_on_top_ && IsVisible() && IsTopmost() && NoShownWindowAbove()) return;
   SetWindowPos(window_.get(), stay_on_top_ ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+bool Win32Window::IsTopmost() const {
+  return (GetWindowLongPtrW(window_.get(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+// Hidden windows may lie above in the z-order and cover nothing; a long run of them counts as
+// covering, so that the walk stays short.
+bool Win32Window::NoShownWindowAbove() const {
+  constexpr int kMostHiddenAbove = 32;
+  int hidden = 0;
+  for (HWND above = GetWindow(window_.get(), GW_HWNDPREV); above != nullptr;
+       above = GetWindow(above, GW_HWNDPREV)) {
+    if (IsWindowVisible(above) || ++hidden > kMostHiddenAbove) return false;
+  }
+  return true;
 }
 
 // The system lets a program take the foreground only from the thread that has it: the

@@ -84,6 +84,8 @@ class Win32Window : public Window, private MessageTarget {
   void MouseLeaveMessage();
   void MouseLeft();
   void UpdateCursor();
+  bool IsTopmost() const;
+  bool NoShownWindowAbove() const;
   void UpdateAnimation();
   void AnimationTick();
   POINT LogicalCursor() const;

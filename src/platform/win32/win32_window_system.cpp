@@ -24,8 +24,9 @@ Rect ToLogical(const RECT& r, double scale) {
 
 }  // namespace
 
-Win32WindowSystem::Win32WindowSystem()
-    : screen_listener_(MessageWindow::Kind::kTopLevel,
+Win32WindowSystem::Win32WindowSystem(bool front_events)
+    : front_events_(front_events),
+      screen_listener_(MessageWindow::Kind::kTopLevel,
                        [this](UINT message, WPARAM wparam, LPARAM, LRESULT&) {
                          if (message == kScreenChangedMessage) screen_check_posted_ = false;
                          if (message == WM_DISPLAYCHANGE || message == kScreenChangedMessage ||
@@ -44,11 +45,17 @@ void Win32WindowSystem::ScreenMayHaveChanged() {
   if (context_.primary == announced_) return;
   announced_ = context_.primary;
   if (OnScreenChanged) OnScreenChanged();
+  front_changes_.Notify();  // DesktopRect answers anew
 }
 
 void Win32WindowSystem::LookForScreenChange() {
-  // A change of scale alone each window hears itself (WM_DPICHANGED); the look leaves the
-  // scale out, whose query would cost another call twice a second.
+  // Under Wine a look costs its server a round of requests about the displays' registry keys:
+  // one look every fourth of the guard's ticks, every 2 s, follows a screen made primary soon
+  // enough. A change of scale alone each window hears itself (WM_DPICHANGED); the look leaves
+  // the scale out, whose query would cost another call.
+  constexpr int kTicksPerLook = 4;
+  if (++ticks_since_look_ < kTicksPerLook) return;
+  ticks_since_look_ = 0;
   if (screen_check_posted_ || QueryPrimaryPlace().SamePlace(announced_)) return;
   screen_check_posted_ =
       PostMessageW(screen_listener_.Handle(), kScreenChangedMessage, 0, 0) != FALSE;
@@ -60,19 +67,16 @@ std::unique_ptr<Window> Win32WindowSystem::CreateWindow(scene::Scene& scene,
 }
 
 int Win32WindowSystem::ScreenWidth() {
-  context_.primary = QueryPrimaryMonitor();
   const PrimaryMonitor& primary = context_.primary;
   return ToLogical(primary.rect.right - primary.rect.left, primary.scale);
 }
 
 int Win32WindowSystem::ScreenHeight() {
-  context_.primary = QueryPrimaryMonitor();
   const PrimaryMonitor& primary = context_.primary;
   return ToLogical(primary.rect.bottom - primary.rect.top, primary.scale);
 }
 
 Rect Win32WindowSystem::DesktopRect() {
-  context_.primary = QueryPrimaryMonitor();
   return ToLogical(context_.primary.rect, context_.primary.scale);
 }
 
@@ -89,18 +93,29 @@ Point Win32WindowSystem::CursorPos() {
 // The desktop's own windows never count as a full-screen program: the desktop window, the
 // shell's window, and the "WorkerW" windows behind the icons (that exact class name).
 std::optional<ForegroundWindow> Win32WindowSystem::Foreground() {
-  LookForScreenChange();
+  if (!front_events_) LookForScreenChange();
   const HWND foreground = GetForegroundWindow();
   if (foreground == nullptr) return std::nullopt;
+  if (foreground != foreground_) {
+    wchar_t class_name[256] = {};
+    if (GetClassNameW(foreground, class_name, std::size(class_name)) == 0) return std::nullopt;
+    foreground_ = foreground;
+    foreground_is_desktop_ = std::wcscmp(class_name, L"WorkerW") == 0 ||
+                             foreground == GetDesktopWindow() || foreground == GetShellWindow();
+  }
   ForegroundWindow result;
-  wchar_t class_name[256] = {};
-  if (GetClassNameW(foreground, class_name, std::size(class_name)) == 0) return std::nullopt;
-  result.is_desktop = std::wcscmp(class_name, L"WorkerW") == 0 ||
-                      foreground == GetDesktopWindow() || foreground == GetShellWindow();
+  result.is_desktop = foreground_is_desktop_;
   RECT rect{};
   if (!GetWindowRect(foreground, &rect)) return std::nullopt;
   result.rect = ToLogical(rect, context_.primary.scale);
   return result;
+}
+
+// Where the system sends no window events, nothing could wake a guard that waited for them.
+std::unique_ptr<ChangeNotices> Win32WindowSystem::NotifyFrontChanges(
+    std::function<void()> on_change) {
+  if (!front_events_) return nullptr;
+  return front_changes_.Add(std::move(on_change));
 }
 
 // Only the tray picture is ever asked for; the icon loads it from the program's resources.
