@@ -5,12 +5,15 @@
 // is in front, 2 without a title to compare.
 #include <windows.h>
 
-#include <cstring>
+#include <cwchar>
+#include <iterator>
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
+  wchar_t wanted[256] = {};
+  if (MultiByteToWideChar(CP_UTF8, 0, argv[1], -1, wanted, std::size(wanted)) == 0) return 2;
   const HWND front = GetForegroundWindow();
-  char title[256] = {};
-  if (front == nullptr || GetWindowTextA(front, title, sizeof title) == 0) return 1;
-  return std::strcmp(title, argv[1]) == 0 ? 0 : 1;
+  wchar_t title[256] = {};
+  if (front == nullptr || GetWindowTextW(front, title, std::size(title)) == 0) return 1;
+  return std::wcscmp(title, wanted) == 0 ? 0 : 1;
 }
