@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/desktop_without_gamma.h"
 #include "app/instance_names.h"
+#include "platform/layer_shell/layer_shell_window_system.h"
 #include "platform/linux/display_presence.h"
 #include "platform/linux/instance_guard_local.h"
 #include "platform/linux/module_http_client.h"
@@ -86,7 +87,11 @@ int main(int argc, char** argv) {
   linux_platform::SettingsFileStore settings(debug);
   linux_platform::XdgAutostart autostart(debug);
   qt::QtTimerService timers;
-  qt::QtWindowSystem windows;
+  // On a Wayland desktop with a layer shell the windows are surfaces of the compositor's own
+  // overlay layer; elsewhere Qt's windows, through Xwayland in other Wayland sessions.
+  std::unique_ptr<WindowSystem> windows =
+      layer_shell::WindowsOnCompositorLayers(qt::WatchReadable, debug);
+  if (!windows) windows = std::make_unique<qt::QtWindowSystem>();
   qt::QtProcess process;
   linux_platform::ModuleHttpClient http(debug);
   linux_platform::UuidGuidSource guids;
@@ -94,7 +99,7 @@ int main(int argc, char** argv) {
   qt::QtUserPrompt prompt;
   linux_platform::ThreadWorker worker;
   linux_platform::TzWallClock wall_clock(qt::WatchReadable);
-  Platform platform{gamma,   ramp_keeper, settings, autostart,  debug,  timers, windows,   errors,
+  Platform platform{gamma,   ramp_keeper, settings, autostart,  debug,  timers, *windows,  errors,
                     process, http,        guids,    os_version, prompt, worker, wall_clock};
 
   linux_platform::X11GlobalHotkeys hotkeys(qt::WatchReadable);

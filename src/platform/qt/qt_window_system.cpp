@@ -2,10 +2,8 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QIcon>
 
 #include "platform/linux/x11_desktop.h"
-#include "platform/qt/picture_cache.h"
 #include "platform/qt/qt_read_watch.h"
 #include "platform/qt/qt_tray_icon.h"
 #include "platform/qt/qt_window.h"
@@ -13,16 +11,6 @@
 namespace tavimora::qt {
 
 namespace {
-
-QIcon TrayIconPicture(const std::string& asset) {
-  PictureCache pictures;
-  QIcon icon;
-  for (int side : kTrayIconSides) {
-    const QImage& image = pictures.Get(QString::fromStdString(asset), QSize(side, side));
-    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
-  }
-  return icon;
-}
 
 std::unique_ptr<linux_platform::X11Desktop> ConnectDesktop() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
@@ -93,8 +81,7 @@ std::unique_ptr<ChangeNotices> QtWindowSystem::NotifyFrontChanges(std::function<
 
 std::unique_ptr<TrayIcon> QtWindowSystem::CreateTrayIcon(const std::string& asset,
                                                          const std::string& tooltip) {
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
-  return std::make_unique<QtTrayIcon>(TrayIconPicture(asset), QString::fromStdString(tooltip));
+  return MakeTrayIcon(asset, tooltip);
 }
 
 }  // namespace tavimora::qt
