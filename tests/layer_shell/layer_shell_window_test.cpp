@@ -26,6 +26,7 @@ using testing_support::TestCompositor;
 
 constexpr int kOutputWidth = 1920;  // the tests' compositor's
 // The protocol's values, written out so that a wrong constant in the program shows.
+constexpr std::uint32_t kTopLayer = 2;
 constexpr std::uint32_t kOverlayLayer = 3;
 constexpr std::uint32_t kAnchorTopRight = 1 | 8;
 constexpr std::uint32_t kNoKeyboard = 0;
@@ -55,14 +56,14 @@ TEST(LayerPlacementTest, TheSurfaceCoversThePartOfTheBoxOnTheOutput) {
 
 class LayerShellWindowTest : public ::testing::Test {
  protected:
-  LayerShellWindowTest() : scene_(200, 150) {
+  explicit LayerShellWindowTest(bool toplevels = true) : scene_(200, 150) {
     block_ = scene::AddElement<scene::Rectangle>(scene_.Root(), "block", {20, 30, 50, 40});
     block_->fill = block_->stroke = 0xFF3080C0;
     block_->SetCursor(scene::Cursor::HandPoint);
     block_->OnMouseDown = [this](scene::MouseButton button, float x, float y) {
       presses_.push_back({button, x, y});
     };
-    compositor_.OfferLayerShell();
+    compositor_.OfferLayerShell(toplevels);
     compositor_.AddOutput(256);
     auto desktop = LayerShellDesktop::Connect(
         wayland_platform::CompositorConnection(wl_display_connect_to_fd(compositor_.ConnectClient())),
@@ -227,6 +228,69 @@ TEST_F(LayerShellWindowTest, TheSceneWhereTheSurfaceBeginsBeyondTheOutputsTop) {
   ASSERT_TRUE(qt_testing::WaitFor([&] { return presses_.size() == 1; }));
   EXPECT_EQ(presses_[0].x, 25);
   EXPECT_EQ(presses_[0].y, 35);
+}
+
+TEST_F(LayerShellWindowTest, TheGuardSeesTheActiveWindowFillTheOutput) {
+  ASSERT_TRUE(windows_);
+  int changes = 0;
+  auto front = windows_->NotifyFrontChanges([&changes] { ++changes; });
+  EXPECT_EQ(windows_->Foreground(), std::nullopt) << "no window at all";
+
+  int player = -1;
+  compositor_.WithLayerShell([&](auto& s) {
+    player = s.AddToplevel(/*activated=*/true, /*fullscreen=*/false);
+    return true;
+  });
+  ASSERT_TRUE(qt_testing::WaitFor([&] { return changes >= 1; }));
+  auto windowed = windows_->Foreground();
+  ASSERT_TRUE(windowed);
+  EXPECT_FALSE(windowed->is_desktop);
+  EXPECT_NE(windowed->rect, windows_->DesktopRect());
+
+  changes = 0;
+  compositor_.WithLayerShell([&](auto& s) {
+    s.SetToplevel(player, true, /*fullscreen=*/true);
+    return true;
+  });
+  ASSERT_TRUE(qt_testing::WaitFor([&] { return changes >= 1; }));
+  auto full = windows_->Foreground();
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->rect, windows_->DesktopRect());
+
+  changes = 0;
+  compositor_.WithLayerShell([&](auto& s) {
+    s.SetToplevel(player, /*activated=*/false, true);
+    return true;
+  });
+  ASSERT_TRUE(qt_testing::WaitFor([&] { return changes >= 1; }));
+  EXPECT_EQ(windows_->Foreground(), std::nullopt) << "full-screen, but another window in front";
+
+  compositor_.WithLayerShell([&](auto& s) {
+    s.SetToplevel(player, true, true);
+    return true;
+  });
+  ASSERT_TRUE(qt_testing::WaitFor([&] { return windows_->Foreground().has_value(); }));
+  changes = 0;
+  compositor_.WithLayerShell([&](auto& s) {
+    s.CloseToplevel(player);
+    return true;
+  });
+  ASSERT_TRUE(qt_testing::WaitFor([&] { return changes >= 1; }));
+  EXPECT_EQ(windows_->Foreground(), std::nullopt) << "the full-screen window closed";
+}
+
+class LayerShellWithoutToplevelsTest : public LayerShellWindowTest {
+ protected:
+  LayerShellWithoutToplevelsTest() : LayerShellWindowTest(/*toplevels=*/false) {}
+};
+
+TEST_F(LayerShellWithoutToplevelsTest, TheWindowsGoUnderFullScreenProgramsAndTheGuardSaysSo) {
+  ASSERT_TRUE(windows_);
+  auto window = ShownWindow(1500, 200);
+  EXPECT_EQ(WaitForSurface(0, Drawn).layer, kTopLayer);
+  EXPECT_EQ(windows_->Foreground(), std::nullopt);
+  ASSERT_EQ(debug_.lines.size(), 1u);
+  EXPECT_NE(debug_.lines[0].find("full-screen"), std::string::npos) << debug_.lines[0];
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 
 namespace tavimora::layer_shell {
@@ -20,6 +21,7 @@ constexpr std::uint32_t kShmVersion = 1;
 constexpr std::uint32_t kSeatVersion = 1;
 constexpr std::uint32_t kOutputVersion = 2;
 constexpr std::uint32_t kLayerShellVersion = 3;
+constexpr std::uint32_t kToplevelManagerVersion = 2;  // the first with the full-screen state
 constexpr int kCursorSize = 24;
 
 std::optional<scene::MouseButton> SceneButton(std::uint32_t code) {
@@ -62,6 +64,11 @@ struct LayerShellDesktop::Listeners {
       desktop.output_ =
           Bind<wl_output>(registry, name, wl_output_interface, version, kOutputVersion);
       wl_output_add_listener(desktop.output_, &kOutput, &desktop);
+    } else if (offered == zwlr_foreign_toplevel_manager_v1_interface.name &&
+               version >= kToplevelManagerVersion) {
+      // Bound once the output is known, which the toplevels' outputs are compared with.
+      desktop.toplevel_manager_name_ = name;
+      desktop.toplevel_manager_version_ = version;
     } else if (offered == wl_seat_interface.name && !desktop.seat_) {
       desktop.seat_ = Bind<wl_seat>(registry, name, wl_seat_interface, version, kSeatVersion);
       wl_seat_add_listener(desktop.seat_, &kSeat, &desktop);
@@ -79,7 +86,9 @@ struct LayerShellDesktop::Listeners {
     const bool first = desktop.output_width_ == 0;
     desktop.output_width_ = width;
     desktop.output_height_ = height;
-    if (!first) desktop.output_changes_.Notify();
+    if (first) return;
+    desktop.output_changes_.Notify();
+    desktop.front_changes_.Notify();
   }
   static void OutputDone(void*, wl_output*) {}
   static void OutputScale(void*, wl_output*, std::int32_t) {}
@@ -166,9 +175,11 @@ std::unique_ptr<LayerShellDesktop> LayerShellDesktop::Connect(
       desktop->output_width_ <= 0) {
     return nullptr;
   }
+  desktop->WatchFront();
   desktop->cursor_theme_ = wl_cursor_theme_load(nullptr, kCursorSize, desktop->shm_);
   desktop->cursor_surface_ = wl_compositor_create_surface(desktop->compositor_);
   desktop->Listen(std::move(watch));
+  desktop->Flush();  // the binds made since the round trips
   return desktop;
 }
 
@@ -176,8 +187,21 @@ LayerShellDesktop::LayerShellDesktop(wayland_platform::CompositorConnection conn
                                      DebugOutput& debug)
     : connection_(std::move(connection)), debug_(debug) {}
 
+void LayerShellDesktop::WatchFront() {
+  if (toplevel_manager_name_ == 0) {
+    debug_.Write("Wayland: the compositor tells of no full-screen window; the windows go on its "
+                 "top layer, which full-screen programs cover");
+    return;
+  }
+  auto* manager = Bind<zwlr_foreign_toplevel_manager_v1>(
+      registry_, toplevel_manager_name_, zwlr_foreign_toplevel_manager_v1_interface,
+      toplevel_manager_version_, kToplevelManagerVersion);
+  front_ = std::make_unique<FrontToplevel>(manager, output_, [this] { front_changes_.Notify(); });
+}
+
 LayerShellDesktop::~LayerShellDesktop() {
   watch_.reset();
+  front_.reset();
   if (cursor_surface_) wl_surface_destroy(cursor_surface_);
   if (cursor_theme_) wl_cursor_theme_destroy(cursor_theme_);
   if (pointer_) wl_pointer_destroy(pointer_);

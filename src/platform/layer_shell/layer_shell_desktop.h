@@ -8,6 +8,7 @@
 
 #include "platform/change_notices.h"
 #include "platform/debug_output.h"
+#include "platform/layer_shell/front_toplevel.h"
 #include "platform/linux/read_watch.h"
 #include "platform/wayland/wayland_compositor.h"
 #include "platform/window.h"
@@ -61,6 +62,10 @@ class LayerShellDesktop {
   int OutputHeight() const { return output_height_; }
   // Told when the output's size changed.
   NoticeList& OutputChanges() { return output_changes_; }
+  // The other programs' windows, where the compositor tells of them; else null.
+  const FrontToplevel* Front() const { return front_.get(); }
+  // Told when the window in front or the output may have changed.
+  NoticeList& FrontChanges() { return front_changes_; }
 
   // The pointer's events over `surface` go to `target` until it is removed.
   void AddTarget(wl_surface* surface, PointerTarget* target);
@@ -79,6 +84,7 @@ class LayerShellDesktop {
   struct Listeners;
   explicit LayerShellDesktop(wayland_platform::CompositorConnection connection, DebugOutput& debug);
   void Listen(linux_platform::WatchReadable watch);
+  void WatchFront();
   void SetCursor(const char* name);
   PointerTarget* Target() const;
   void PointerGone();  // the seat has no pointer any more
@@ -104,6 +110,10 @@ class LayerShellDesktop {
   double pointer_x_ = 0, pointer_y_ = 0;   // on that surface
   NoticeList pointer_moves_;
   NoticeList output_changes_;
+  NoticeList front_changes_;
+  std::uint32_t toplevel_manager_name_ = 0;
+  std::uint32_t toplevel_manager_version_ = 0;
+  std::unique_ptr<FrontToplevel> front_;
   std::unique_ptr<linux_platform::ReadWatch> watch_;
   bool broken_ = false;
 };

@@ -130,9 +130,12 @@ void LayerShellWindow::Place() {
 
 void LayerShellWindow::Map(const LayerPlacement& placement) {
   surface_ = wl_compositor_create_surface(desktop_.Compositor());
-  layer_surface_ = zwlr_layer_shell_v1_get_layer_surface(
-      desktop_.LayerShell(), surface_, desktop_.Output(), ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
-      kLayerNamespace);
+  // Over everything, full-screen programs included, where the guard learns of them and hides
+  // the windows itself; else under them.
+  const std::uint32_t layer = desktop_.Front() ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY
+                                               : ZWLR_LAYER_SHELL_V1_LAYER_TOP;
+  layer_surface_ = zwlr_layer_shell_v1_get_layer_surface(desktop_.LayerShell(), surface_,
+                                                         desktop_.Output(), layer, kLayerNamespace);
   zwlr_layer_surface_v1_add_listener(layer_surface_, &Listeners::kLayerSurface, this);
   zwlr_layer_surface_v1_set_anchor(
       layer_surface_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);

@@ -28,9 +28,17 @@ std::unique_ptr<ChangeNotices> LayerShellWindowSystem::NotifyPointerMoves(
   return desktop_->PointerMoves().Add(std::move(on_move));
 }
 
+std::optional<ForegroundWindow> LayerShellWindowSystem::Foreground() {
+  const FrontToplevel* front = desktop_->Front();
+  if (!front || !front->AnyActive()) return std::nullopt;
+  ForegroundWindow window;
+  if (front->ActiveFillsOutput()) window.rect = DesktopRect();
+  return window;
+}
+
 std::unique_ptr<ChangeNotices> LayerShellWindowSystem::NotifyFrontChanges(
     std::function<void()> on_change) {
-  return desktop_->OutputChanges().Add(std::move(on_change));
+  return desktop_->FrontChanges().Add(std::move(on_change));
 }
 
 std::unique_ptr<TrayIcon> LayerShellWindowSystem::CreateTrayIcon(const std::string& asset,

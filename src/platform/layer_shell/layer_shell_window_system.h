@@ -25,9 +25,10 @@ class LayerShellWindowSystem : public WindowSystem {
   // compositor tells no client where else it is.
   Point CursorPos() override;
   std::unique_ptr<ChangeNotices> NotifyPointerMoves(std::function<void()> on_move) override;
-  // The compositor names no window in front here.
-  std::optional<ForegroundWindow> Foreground() override { return std::nullopt; }
-  // Only the output's size changes what the guard finds.
+  // The active window, from wlroots' foreign toplevel management: the whole output when it is
+  // full-screen there, else no area at all (the compositor tells no window's place). nullopt
+  // when no window is active or the compositor tells of none.
+  std::optional<ForegroundWindow> Foreground() override;
   std::unique_ptr<ChangeNotices> NotifyFrontChanges(std::function<void()> on_change) override;
   std::unique_ptr<TrayIcon> CreateTrayIcon(const std::string& asset,
                                            const std::string& tooltip) override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "wlr-foreign-toplevel-management-unstable-v1-server-protocol.h"
 #include "wlr-layer-shell-unstable-v1-server-protocol.h"
 
 namespace tavimora::testing_support {
@@ -48,6 +49,13 @@ void Destroy(wl_client*, wl_resource* resource) {
 struct LayerShellServer::State {
   wl_display* display;
   Record record;
+  std::function<wl_resource*(wl_client*)> output_of;
+  std::vector<wl_resource*> toplevel_managers;
+  struct Toplevel {
+    bool activated = false, fullscreen = false, closed = false;
+    std::vector<wl_resource*> handles;  // one for each manager
+  };
+  std::vector<Toplevel> toplevels;
   std::vector<wl_resource*> pointers;
   std::vector<Surface*> layer_surfaces;  // by index; null once destroyed
   Surface* pointer_surface = nullptr;
@@ -305,14 +313,111 @@ void BindLayerShell(wl_client* client, void* data, std::uint32_t version, std::u
   wl_resource_set_implementation(shell, &kLayerShellRequests, data, nullptr);
 }
 
+// --- Foreign toplevels ---
+
+void SendState(wl_resource* handle, const State::Toplevel& toplevel) {
+  wl_array states;
+  wl_array_init(&states);
+  if (toplevel.activated) {
+    *static_cast<std::uint32_t*>(wl_array_add(&states, sizeof(std::uint32_t))) =
+        ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED;
+  }
+  if (toplevel.fullscreen) {
+    *static_cast<std::uint32_t*>(wl_array_add(&states, sizeof(std::uint32_t))) =
+        ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_FULLSCREEN;
+  }
+  zwlr_foreign_toplevel_handle_v1_send_state(handle, &states);
+  wl_array_release(&states);
+  zwlr_foreign_toplevel_handle_v1_send_done(handle);
+}
+
+void HandleRequestIgnored(wl_client*, wl_resource*) {}
+void HandleActivate(wl_client*, wl_resource*, wl_resource*) {}
+void HandleSetRectangle(wl_client*, wl_resource*, wl_resource*, std::int32_t, std::int32_t,
+                        std::int32_t, std::int32_t) {}
+void HandleSetFullscreen(wl_client*, wl_resource*, wl_resource*) {}
+const struct zwlr_foreign_toplevel_handle_v1_interface kHandleRequests {
+  HandleRequestIgnored, HandleRequestIgnored, HandleRequestIgnored, HandleRequestIgnored,
+      HandleActivate, HandleRequestIgnored, HandleSetRectangle, Destroy, HandleSetFullscreen,
+      HandleRequestIgnored
+};
+
+void HandleEnded(wl_resource* handle) {
+  auto* server = static_cast<State*>(wl_resource_get_user_data(handle));
+  for (auto& toplevel : server->toplevels) std::erase(toplevel.handles, handle);
+}
+
+void Announce(State& server, wl_resource* manager, State::Toplevel& toplevel) {
+  wl_client* client = wl_resource_get_client(manager);
+  wl_resource* handle = wl_resource_create(client, &zwlr_foreign_toplevel_handle_v1_interface,
+                                           wl_resource_get_version(manager), 0);
+  wl_resource_set_implementation(handle, &kHandleRequests, &server, HandleEnded);
+  zwlr_foreign_toplevel_manager_v1_send_toplevel(manager, handle);
+  if (wl_resource* output = server.output_of(client)) {
+    zwlr_foreign_toplevel_handle_v1_send_output_enter(handle, output);
+  }
+  SendState(handle, toplevel);
+  toplevel.handles.push_back(handle);
+}
+
+void StopManager(wl_client*, wl_resource* manager) {
+  zwlr_foreign_toplevel_manager_v1_send_finished(manager);
+  wl_resource_destroy(manager);
+}
+const struct zwlr_foreign_toplevel_manager_v1_interface kToplevelManagerRequests { StopManager };
+
+void ToplevelManagerEnded(wl_resource* manager) {
+  auto* server = static_cast<State*>(wl_resource_get_user_data(manager));
+  std::erase(server->toplevel_managers, manager);
+}
+
+void BindToplevelManager(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
+  auto& server = *static_cast<State*>(data);
+  wl_resource* manager = wl_resource_create(client, &zwlr_foreign_toplevel_manager_v1_interface,
+                                            std::min(version, 2u), id);
+  wl_resource_set_implementation(manager, &kToplevelManagerRequests, &server,
+                                 ToplevelManagerEnded);
+  server.toplevel_managers.push_back(manager);
+  for (auto& toplevel : server.toplevels) {
+    if (!toplevel.closed) Announce(server, manager, toplevel);
+  }
+}
+
 }  // namespace
 
-LayerShellServer::LayerShellServer(wl_display* display, Record record)
-    : state_(new State{display, std::move(record), {}, {}, nullptr, 1}) {
+LayerShellServer::LayerShellServer(wl_display* display, Record record,
+                                   std::function<wl_resource*(wl_client*)> output_of,
+                                   bool offer_toplevels)
+    : state_(new State{display, std::move(record), std::move(output_of), {}, {}, {}, {}, nullptr, 1}) {
   wl_display_init_shm(display);
   wl_global_create(display, &wl_compositor_interface, 1, state_, BindCompositor);
   wl_global_create(display, &wl_seat_interface, 1, state_, BindSeat);
   wl_global_create(display, &zwlr_layer_shell_v1_interface, 3, state_, BindLayerShell);
+  if (offer_toplevels) {
+    wl_global_create(display, &zwlr_foreign_toplevel_manager_v1_interface, 2, state_,
+                     BindToplevelManager);
+  }
+}
+
+int LayerShellServer::AddToplevel(bool activated, bool fullscreen) {
+  state_->toplevels.push_back({activated, fullscreen, false, {}});
+  for (wl_resource* manager : state_->toplevel_managers) {
+    Announce(*state_, manager, state_->toplevels.back());
+  }
+  return static_cast<int>(state_->toplevels.size()) - 1;
+}
+
+void LayerShellServer::SetToplevel(int index, bool activated, bool fullscreen) {
+  State::Toplevel& toplevel = state_->toplevels.at(static_cast<std::size_t>(index));
+  toplevel.activated = activated;
+  toplevel.fullscreen = fullscreen;
+  for (wl_resource* handle : toplevel.handles) SendState(handle, toplevel);
+}
+
+void LayerShellServer::CloseToplevel(int index) {
+  State::Toplevel& toplevel = state_->toplevels.at(static_cast<std::size_t>(index));
+  toplevel.closed = true;
+  for (wl_resource* handle : toplevel.handles) zwlr_foreign_toplevel_handle_v1_send_closed(handle);
 }
 
 LayerShellServer::~LayerShellServer() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+struct wl_client;
 struct wl_display;
 struct wl_resource;
 
@@ -42,7 +43,10 @@ class LayerShellServer {
  public:
   // `record` applies a change to the records under the compositor's lock and wakes waiters.
   using Record = std::function<void(const std::function<void(std::vector<LayerSurfaceRecord>&)>&)>;
-  LayerShellServer(wl_display* display, Record record);
+  // `output_of` names a client's first output object, for the toplevels' outputs. With
+  // `offer_toplevels`, wlroots' foreign toplevel manager is offered too.
+  LayerShellServer(wl_display* display, Record record,
+                   std::function<wl_resource*(wl_client*)> output_of, bool offer_toplevels);
   ~LayerShellServer();
 
   // The pointer comes onto layer surface `index` at (x, y), moves there, presses or releases a
@@ -51,6 +55,12 @@ class LayerShellServer {
   bool PointerMotion(double x, double y);
   bool PointerButton(std::uint32_t code, bool pressed);
   bool PointerLeave();
+
+  // Another program's window on the first output, told to every client of the toplevel
+  // manager; returns its number from 0.
+  int AddToplevel(bool activated, bool fullscreen);
+  void SetToplevel(int toplevel, bool activated, bool fullscreen);
+  void CloseToplevel(int toplevel);
 
   struct State;
 

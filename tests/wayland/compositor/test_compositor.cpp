@@ -310,8 +310,8 @@ bool TestCompositor::WaitFor(const std::function<bool(const Records&)>& done) {
                                    [&] { return done(server_->records); });
 }
 
-void TestCompositor::OfferLayerShell() {
-  Run([this] {
+void TestCompositor::OfferLayerShell(bool toplevels) {
+  Run([this, toplevels] {
     Server& s = *server_;
     s.layer_shell = std::make_unique<LayerShellServer>(
         s.display,
@@ -321,7 +321,15 @@ void TestCompositor::OfferLayerShell() {
             change(s.layers);
           }
           s.changed.notify_all();
-        });
+        },
+        [&s](wl_client* client) -> wl_resource* {
+          if (s.outputs.empty()) return nullptr;
+          for (wl_resource* bound : s.outputs.front()->bound) {
+            if (wl_resource_get_client(bound) == client) return bound;
+          }
+          return nullptr;
+        },
+        toplevels);
   });
 }
 

@@ -52,9 +52,9 @@ class TestCompositor {
   // Takes the output's control away from its client, as when another client gets it.
   void FailControl(int output);
 
-  // Offers the layer shell, surfaces, shared memory and a seat with a pointer; before any
-  // client connects.
-  void OfferLayerShell();
+  // Offers the layer shell, surfaces, shared memory, a seat with a pointer and, with
+  // `toplevels`, the foreign toplevel manager; before any client connects.
+  void OfferLayerShell(bool toplevels = true);
   std::vector<LayerSurfaceRecord> Layers();
   bool WaitForLayers(const std::function<bool(const std::vector<LayerSurfaceRecord>&)>& done);
   // Runs `act` with the layer shell on the compositor's thread; what it returns.
