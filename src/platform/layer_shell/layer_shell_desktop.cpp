@@ -82,16 +82,16 @@ struct LayerShellDesktop::Listeners {
                          std::int32_t height, std::int32_t) {
     if (!(flags & WL_OUTPUT_MODE_CURRENT) || width <= 0 || height <= 0) return;
     auto& desktop = *static_cast<LayerShellDesktop*>(data);
-    if (width == desktop.output_width_ && height == desktop.output_height_) return;
-    const bool first = desktop.output_width_ == 0;
-    desktop.output_width_ = width;
-    desktop.output_height_ = height;
-    if (first) return;
-    desktop.output_changes_.Notify();
-    desktop.front_changes_.Notify();
+    desktop.mode_width_ = width;
+    desktop.mode_height_ = height;
+    desktop.OutputSized();
   }
   static void OutputDone(void*, wl_output*) {}
-  static void OutputScale(void*, wl_output*, std::int32_t) {}
+  static void OutputScale(void* data, wl_output*, std::int32_t scale) {
+    auto& desktop = *static_cast<LayerShellDesktop*>(data);
+    desktop.output_scale_ = std::max(scale, 1);
+    desktop.OutputSized();
+  }
   static void OutputText(void*, wl_output*, const char*) {}
 
   static void SeatCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
@@ -187,10 +187,23 @@ LayerShellDesktop::LayerShellDesktop(wayland_platform::CompositorConnection conn
                                      DebugOutput& debug)
     : connection_(std::move(connection)), debug_(debug) {}
 
+// Layer surfaces are placed in the output's logical pixels: its mode's divided by its scale.
+void LayerShellDesktop::OutputSized() {
+  const int width = mode_width_ / output_scale_;
+  const int height = mode_height_ / output_scale_;
+  if (width <= 0 || height <= 0 || (width == output_width_ && height == output_height_)) return;
+  const bool first = output_width_ == 0;
+  output_width_ = width;
+  output_height_ = height;
+  if (first) return;
+  output_changes_.Notify();
+  front_changes_.Notify();
+}
+
 void LayerShellDesktop::WatchFront() {
   if (toplevel_manager_name_ == 0) {
-    debug_.Write("Wayland: the compositor tells of no full-screen window; the windows go on its "
-                 "top layer, which full-screen programs cover");
+    debug_.Write("The Wayland compositor tells of no full-screen window: the windows go on its "
+                 "top layer, which full-screen programs cover.");
     return;
   }
   auto* manager = Bind<zwlr_foreign_toplevel_manager_v1>(
@@ -226,8 +239,8 @@ void LayerShellDesktop::Listen(linux_platform::WatchReadable watch) {
     if (broken_ || wayland_platform::DispatchWithoutWaiting(connection_.get())) return;
     broken_ = true;
     watch_->SetEnabled(false);
-    debug_.Write("Wayland: the compositor closed the connection of the windows; they stay "
-                 "hidden until the program is started again");
+    debug_.Write("The Wayland compositor closed the windows' connection: they stay hidden until "
+                 "the program is started again.");
   });
 }
 

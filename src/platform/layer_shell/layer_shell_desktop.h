@@ -85,6 +85,7 @@ class LayerShellDesktop {
   explicit LayerShellDesktop(wayland_platform::CompositorConnection connection, DebugOutput& debug);
   void Listen(linux_platform::WatchReadable watch);
   void WatchFront();
+  void OutputSized();
   void SetCursor(const char* name);
   PointerTarget* Target() const;
   void PointerGone();  // the seat has no pointer any more
@@ -97,7 +98,9 @@ class LayerShellDesktop {
   zwlr_layer_shell_v1* layer_shell_ = nullptr;
   std::uint32_t layer_shell_version_ = 0;
   wl_output* output_ = nullptr;
-  int output_width_ = 0;
+  int mode_width_ = 0, mode_height_ = 0;  // in the output's own pixels
+  int output_scale_ = 1;
+  int output_width_ = 0;  // in logical pixels, which the windows' places are given in
   int output_height_ = 0;
   wl_seat* seat_ = nullptr;
   wl_pointer* pointer_ = nullptr;
