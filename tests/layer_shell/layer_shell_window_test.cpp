@@ -2,8 +2,6 @@
 // it is set up, the picture and the input region the compositor is given, and the pointer's
 // events reaching the scene.
 
-#include "platform/layer_shell/layer_shell_window_system.h"
-
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 #include <wayland-client.h>
@@ -11,6 +9,7 @@
 #include <memory>
 
 #include "platform/layer_shell/layer_placement.h"
+#include "platform/layer_shell/layer_shell_window_system.h"
 #include "platform/qt/qt_read_watch.h"
 #include "platform/sim/sim_debug_output.h"
 #include "qt/gui_test_app.h"
@@ -65,9 +64,10 @@ class LayerShellWindowTest : public ::testing::Test {
     };
     compositor_.OfferLayerShell(toplevels);
     compositor_.AddOutput(256);
-    auto desktop = LayerShellDesktop::Connect(
-        wayland_platform::CompositorConnection(wl_display_connect_to_fd(compositor_.ConnectClient())),
-        qt::WatchReadable, debug_);
+    auto desktop =
+        LayerShellDesktop::Connect(wayland_platform::CompositorConnection(
+                                       wl_display_connect_to_fd(compositor_.ConnectClient())),
+                                   qt::WatchReadable, debug_);
     if (desktop) windows_ = std::make_unique<LayerShellWindowSystem>(std::move(desktop));
   }
 

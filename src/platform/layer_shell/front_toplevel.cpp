@@ -25,8 +25,10 @@ struct FrontToplevel::Listeners {
     toplevel.next_activated = toplevel.next_fullscreen = false;
     const auto* state = static_cast<const std::uint32_t*>(states->data);
     for (std::size_t i = 0; i < states->size / sizeof(std::uint32_t); ++i) {
-      if (state[i] == ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED) toplevel.next_activated = true;
-      if (state[i] == ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_FULLSCREEN) toplevel.next_fullscreen = true;
+      if (state[i] == ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED)
+        toplevel.next_activated = true;
+      if (state[i] == ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_FULLSCREEN)
+        toplevel.next_fullscreen = true;
     }
   }
   static void Done(void* data, zwlr_foreign_toplevel_handle_v1*) {
@@ -86,9 +88,8 @@ bool FrontToplevel::AnyActive() const {
 }
 
 bool FrontToplevel::ActiveFillsOutput() const {
-  return std::any_of(toplevels_.begin(), toplevels_.end(), [](const auto& t) {
-    return t->activated && t->fullscreen && t->on_output;
-  });
+  return std::any_of(toplevels_.begin(), toplevels_.end(),
+                     [](const auto& t) { return t->activated && t->fullscreen && t->on_output; });
 }
 
 }  // namespace tavimora::layer_shell

@@ -10,8 +10,7 @@ LayerPlacement PlaceOnOutput(const Rect& box, int output_width, int output_heigh
   const int right = std::min(box.right, output_width);
   const int bottom = std::min(box.bottom, output_height);
   if (right <= left || bottom <= top) return {};
-  return {right - left, bottom - top, top, output_width - right,
-          {left - box.left, top - box.top}};
+  return {right - left, bottom - top, top, output_width - right, {left - box.left, top - box.top}};
 }
 
 }  // namespace tavimora::layer_shell

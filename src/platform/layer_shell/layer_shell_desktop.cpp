@@ -52,8 +52,8 @@ struct LayerShellDesktop::Listeners {
     auto& desktop = *static_cast<LayerShellDesktop*>(data);
     const std::string_view offered(interface);
     if (offered == wl_compositor_interface.name && !desktop.compositor_) {
-      desktop.compositor_ = Bind<wl_compositor>(registry, name, wl_compositor_interface, version,
-                                                kCompositorVersion);
+      desktop.compositor_ =
+          Bind<wl_compositor>(registry, name, wl_compositor_interface, version, kCompositorVersion);
     } else if (offered == wl_shm_interface.name && !desktop.shm_) {
       desktop.shm_ = Bind<wl_shm>(registry, name, wl_shm_interface, version, kShmVersion);
     } else if (offered == zwlr_layer_shell_v1_interface.name && !desktop.layer_shell_) {
@@ -137,8 +137,8 @@ struct LayerShellDesktop::Listeners {
     }
     desktop.pointer_moves_.Notify();
   }
-  static void Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t time,
-                     std::uint32_t code, std::uint32_t state) {
+  static void Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::uint32_t code,
+                     std::uint32_t state) {
     auto& desktop = *static_cast<LayerShellDesktop*>(data);
     const auto button = SceneButton(code);
     PointerTarget* target = desktop.Target();
@@ -156,9 +156,8 @@ struct LayerShellDesktop::Listeners {
   static constexpr wl_output_listener kOutput{OutputGeometry, OutputMode, OutputDone,
                                               OutputScale,    OutputText, OutputText};
   static constexpr wl_seat_listener kSeat{SeatCapabilities, SeatName};
-  static constexpr wl_pointer_listener kPointer{Enter,      Leave,    Motion,    Button,
-                                                Axis,       Frame,    AxisSource, AxisStop,
-                                                AxisSteps,  AxisSteps};
+  static constexpr wl_pointer_listener kPointer{Enter, Leave,      Motion,   Button,    Axis,
+                                                Frame, AxisSource, AxisStop, AxisSteps, AxisSteps};
 };
 
 std::unique_ptr<LayerShellDesktop> LayerShellDesktop::Connect(
@@ -202,8 +201,9 @@ void LayerShellDesktop::OutputSized() {
 
 void LayerShellDesktop::WatchFront() {
   if (toplevel_manager_name_ == 0) {
-    debug_.Write("The Wayland compositor tells of no full-screen window: the windows go on its "
-                 "top layer, which full-screen programs cover.");
+    debug_.Write(
+        "The Wayland compositor tells of no full-screen window: the windows go on its "
+        "top layer, which full-screen programs cover.");
     return;
   }
   auto* manager = Bind<zwlr_foreign_toplevel_manager_v1>(
@@ -239,8 +239,9 @@ void LayerShellDesktop::Listen(linux_platform::WatchReadable watch) {
     if (broken_ || wayland_platform::DispatchWithoutWaiting(connection_.get())) return;
     broken_ = true;
     watch_->SetEnabled(false);
-    debug_.Write("The Wayland compositor closed the windows' connection: they stay hidden until "
-                 "the program is started again.");
+    debug_.Write(
+        "The Wayland compositor closed the windows' connection: they stay hidden until "
+        "the program is started again.");
   });
 }
 

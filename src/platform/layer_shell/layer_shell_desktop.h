@@ -47,9 +47,9 @@ class LayerShellDesktop {
  public:
   // nullptr unless the compositor offers the layer shell, shared memory buffers and an output.
   // `watch` lets the event loop hear the compositor.
-  static std::unique_ptr<LayerShellDesktop> Connect(wayland_platform::CompositorConnection connection,
-                                                    linux_platform::WatchReadable watch,
-                                                    DebugOutput& debug);
+  static std::unique_ptr<LayerShellDesktop> Connect(
+      wayland_platform::CompositorConnection connection, linux_platform::WatchReadable watch,
+      DebugOutput& debug);
   ~LayerShellDesktop();
   LayerShellDesktop(const LayerShellDesktop&) = delete;
   LayerShellDesktop& operator=(const LayerShellDesktop&) = delete;

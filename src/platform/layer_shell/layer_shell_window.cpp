@@ -132,8 +132,8 @@ void LayerShellWindow::Map(const LayerPlacement& placement) {
   surface_ = wl_compositor_create_surface(desktop_.Compositor());
   // Over everything, full-screen programs included, where the guard learns of them and hides
   // the windows itself; else under them.
-  const std::uint32_t layer = desktop_.Front() ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY
-                                               : ZWLR_LAYER_SHELL_V1_LAYER_TOP;
+  const std::uint32_t layer =
+      desktop_.Front() ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_TOP;
   layer_surface_ = zwlr_layer_shell_v1_get_layer_surface(desktop_.LayerShell(), surface_,
                                                          desktop_.Output(), layer, kLayerNamespace);
   zwlr_layer_surface_v1_add_listener(layer_surface_, &Listeners::kLayerSurface, this);
@@ -166,8 +166,8 @@ void LayerShellWindow::Unmap() {
 void LayerShellWindow::SendPlacement(const LayerPlacement& placement) {
   zwlr_layer_surface_v1_set_size(layer_surface_, static_cast<std::uint32_t>(placement.width),
                                  static_cast<std::uint32_t>(placement.height));
-  zwlr_layer_surface_v1_set_margin(layer_surface_, placement.margin_top, placement.margin_right,
-                                   0, 0);
+  zwlr_layer_surface_v1_set_margin(layer_surface_, placement.margin_top, placement.margin_right, 0,
+                                   0);
   placement_ = placement;
 }
 
@@ -273,7 +273,8 @@ void LayerShellWindow::PointerButton(scene::MouseButton button, bool pressed,
   }
   const auto double_click_ms =
       static_cast<std::uint32_t>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-  const bool double_click = last_press_button_ == button && time_ms - last_press_ms_ <= double_click_ms;
+  const bool double_click =
+      last_press_button_ == button && time_ms - last_press_ms_ <= double_click_ms;
   // A third press starts a new pair.
   last_press_button_ = double_click ? std::nullopt : std::optional(button);
   last_press_ms_ = time_ms;

@@ -19,10 +19,11 @@ struct zwlr_layer_surface_v1;
 namespace tavimora::layer_shell {
 
 // A scene on the compositor's overlay layer, over every window and full-screen program (on
-// its top layer, under full-screen programs, where the compositor tells of none), anchored to the output's top and right edges at the window's place, never taking the
-// keyboard. Its input region is what is drawn, so the pointer elsewhere reaches the windows
-// beneath. The compositor has no word of a foreground for such a surface: it counts as in
-// front from a press on it or a call to the front until the pointer leaves it.
+// its top layer, under full-screen programs, where the compositor tells of none), anchored to the
+// output's top and right edges at the window's place, never taking the keyboard. Its input region
+// is what is drawn, so the pointer elsewhere reaches the windows beneath. The compositor has no
+// word of a foreground for such a surface: it counts as in front from a press on it or a call to
+// the front until the pointer leaves it.
 class LayerShellWindow : public Window, private PointerTarget {
  public:
   LayerShellWindow(scene::Scene& scene, const WindowOptions& options, LayerShellDesktop& desktop);

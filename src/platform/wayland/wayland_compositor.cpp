@@ -1,8 +1,7 @@
 #include "platform/wayland/wayland_compositor.h"
 
-#include <wayland-client.h>
-
 #include <poll.h>
+#include <wayland-client.h>
 
 #include <cstdint>
 

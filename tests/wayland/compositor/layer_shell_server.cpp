@@ -104,8 +104,7 @@ void Attach(wl_client*, wl_resource* resource, wl_resource* buffer, std::int32_t
 }
 void Damage(wl_client*, wl_resource*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
 void Frame(wl_client* client, wl_resource* resource, std::uint32_t id) {
-  wl_resource* callback =
-      wl_resource_create(client, &wl_callback_interface, 1, id);
+  wl_resource* callback = wl_resource_create(client, &wl_callback_interface, 1, id);
   wl_callback_send_done(callback, 0);
   wl_resource_destroy(callback);
   (void)resource;
@@ -209,8 +208,7 @@ void BindCompositor(wl_client* client, void* data, std::uint32_t, std::uint32_t 
 
 // --- Seat and pointer ---
 
-void SetCursor(wl_client*, wl_resource*, std::uint32_t, wl_resource*, std::int32_t,
-               std::int32_t) {}
+void SetCursor(wl_client*, wl_resource*, std::uint32_t, wl_resource*, std::int32_t, std::int32_t) {}
 const struct wl_pointer_interface kPointerRequests { SetCursor, Destroy };
 
 void PointerEnded(wl_resource* resource) {
@@ -271,8 +269,8 @@ void AckConfigure(wl_client*, wl_resource* layer, std::uint32_t serial) {
 }
 void SetLayer(wl_client*, wl_resource*, std::uint32_t) {}
 const struct zwlr_layer_surface_v1_interface kLayerSurfaceRequests {
-  SetSize, SetAnchor, SetExclusiveZone, SetMargin, SetKeyboardInteractivity, GetPopup,
-      AckConfigure, Destroy, SetLayer
+  SetSize, SetAnchor, SetExclusiveZone, SetMargin, SetKeyboardInteractivity, GetPopup, AckConfigure,
+      Destroy, SetLayer
 };
 
 void LayerSurfaceEnded(wl_resource* layer) {
@@ -375,8 +373,7 @@ void BindToplevelManager(wl_client* client, void* data, std::uint32_t version, s
   auto& server = *static_cast<State*>(data);
   wl_resource* manager = wl_resource_create(client, &zwlr_foreign_toplevel_manager_v1_interface,
                                             std::min(version, 2u), id);
-  wl_resource_set_implementation(manager, &kToplevelManagerRequests, &server,
-                                 ToplevelManagerEnded);
+  wl_resource_set_implementation(manager, &kToplevelManagerRequests, &server, ToplevelManagerEnded);
   server.toplevel_managers.push_back(manager);
   for (auto& toplevel : server.toplevels) {
     if (!toplevel.closed) Announce(server, manager, toplevel);
@@ -388,7 +385,8 @@ void BindToplevelManager(wl_client* client, void* data, std::uint32_t version, s
 LayerShellServer::LayerShellServer(wl_display* display, Record record,
                                    std::function<wl_resource*(wl_client*)> output_of,
                                    bool offer_toplevels)
-    : state_(new State{display, std::move(record), std::move(output_of), {}, {}, {}, {}, nullptr, 1}) {
+    : state_(
+          new State{display, std::move(record), std::move(output_of), {}, {}, {}, {}, nullptr, 1}) {
   wl_display_init_shm(display);
   wl_global_create(display, &wl_compositor_interface, 1, state_, BindCompositor);
   wl_global_create(display, &wl_seat_interface, 1, state_, BindSeat);
@@ -431,8 +429,8 @@ bool LayerShellServer::PointerEnter(int index, double x, double y) {
   wl_resource* pointer = state_->PointerOf(wl_resource_get_client(surface->resource));
   if (pointer == nullptr) return false;
   state_->pointer_surface = surface;
-  wl_pointer_send_enter(pointer, state_->next_serial++, surface->resource,
-                        wl_fixed_from_double(x), wl_fixed_from_double(y));
+  wl_pointer_send_enter(pointer, state_->next_serial++, surface->resource, wl_fixed_from_double(x),
+                        wl_fixed_from_double(y));
   return true;
 }
 
@@ -450,9 +448,9 @@ bool LayerShellServer::PointerButton(std::uint32_t code, bool pressed) {
   wl_resource* pointer =
       surface ? state_->PointerOf(wl_resource_get_client(surface->resource)) : nullptr;
   if (pointer == nullptr) return false;
-  wl_pointer_send_button(pointer, state_->next_serial++, 0, code,
-                         pressed ? WL_POINTER_BUTTON_STATE_PRESSED
-                                 : WL_POINTER_BUTTON_STATE_RELEASED);
+  wl_pointer_send_button(
+      pointer, state_->next_serial++, 0, code,
+      pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
   return true;
 }
 

@@ -181,10 +181,10 @@ void BindOutput(wl_client* client, void* data, std::uint32_t, std::uint32_t id) 
   wl_resource* resource = wl_resource_create(client, &wl_output_interface, 1, id);
   wl_resource_set_implementation(resource, nullptr, output, OutputResourceEnded);
   output->bound.push_back(resource);
-  wl_output_send_geometry(resource, 0, 0, 530, 300, WL_OUTPUT_SUBPIXEL_UNKNOWN, "tests",
-                          "output", WL_OUTPUT_TRANSFORM_NORMAL);
-  wl_output_send_mode(resource, WL_OUTPUT_MODE_CURRENT | WL_OUTPUT_MODE_PREFERRED,
-                      kOutputWidth, kOutputHeight, 60000);
+  wl_output_send_geometry(resource, 0, 0, 530, 300, WL_OUTPUT_SUBPIXEL_UNKNOWN, "tests", "output",
+                          WL_OUTPUT_TRANSFORM_NORMAL);
+  wl_output_send_mode(resource, WL_OUTPUT_MODE_CURRENT | WL_OUTPUT_MODE_PREFERRED, kOutputWidth,
+                      kOutputHeight, 60000);
 }
 
 int RunTasks(int fd, std::uint32_t, void* data) {
