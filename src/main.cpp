@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/desktop_without_gamma.h"
 #include "app/instance_names.h"
+#include "platform/layer_shell/layer_shell_window_system.h"
 #include "platform/linux/display_presence.h"
 #include "platform/linux/instance_guard_local.h"
 #include "platform/linux/module_http_client.h"
@@ -69,7 +70,11 @@ int RunOnDesktop(tavimora::linux_platform::StderrDebugOutput& debug,
   linux_platform::SettingsFileStore settings(debug);
   linux_platform::XdgAutostart autostart(debug);
   qt::QtTimerService timers;
-  qt::QtWindowSystem windows(&x11);
+  // On a Wayland desktop with a layer shell the windows are surfaces of the compositor's own
+  // overlay layer; elsewhere Qt's windows, through Xwayland in other Wayland sessions.
+  std::unique_ptr<WindowSystem> windows =
+      layer_shell::WindowsOnCompositorLayers(qt::WatchReadable, debug);
+  if (!windows) windows = std::make_unique<qt::QtWindowSystem>(&x11);
   qt::QtProcess process;
   linux_platform::ModuleHttpClient http(debug);
   linux_platform::UuidGuidSource guids;
@@ -83,7 +88,7 @@ int RunOnDesktop(tavimora::linux_platform::StderrDebugOutput& debug,
                     .autostart = autostart,
                     .debug = debug,
                     .timers = timers,
-                    .windows = windows,
+                    .windows = *windows,
                     .errors = errors,
                     .process = process,
                     .http = http,

@@ -1,6 +1,29 @@
 #include "platform/qt/qt_tray_icon.h"
 
+#include <QIcon>
+
+#include "platform/qt/picture_cache.h"
+
 namespace tavimora::qt {
+
+namespace {
+
+QIcon TrayIconPicture(const std::string& asset) {
+  PictureCache pictures;
+  QIcon icon;
+  for (int side : kTrayIconSides) {
+    const QImage& image = pictures.Get(QString::fromStdString(asset), QSize(side, side));
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  }
+  return icon;
+}
+
+}  // namespace
+
+std::unique_ptr<TrayIcon> MakeTrayIcon(const std::string& asset, const std::string& tooltip) {
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
+  return std::make_unique<QtTrayIcon>(TrayIconPicture(asset), QString::fromStdString(tooltip));
+}
 
 std::optional<MouseButton> QtTrayIcon::ButtonFor(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {

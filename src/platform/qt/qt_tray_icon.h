@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QSystemTrayIcon>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/tray_icon.h"
 
@@ -31,5 +33,9 @@ class QtTrayIcon : public TrayIcon {
  private:
   QSystemTrayIcon icon_;
 };
+
+// The icon showing `asset` at every side above, or nullptr where the desktop has no
+// notification area.
+std::unique_ptr<TrayIcon> MakeTrayIcon(const std::string& asset, const std::string& tooltip);
 
 }  // namespace tavimora::qt

@@ -2,26 +2,14 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QIcon>
 
 #include "platform/linux/x11_desktop.h"
-#include "platform/qt/picture_cache.h"
 #include "platform/qt/qt_tray_icon.h"
 #include "platform/qt/qt_window.h"
 
 namespace tavimora::qt {
 
 namespace {
-
-QIcon TrayIconPicture(const std::string& asset) {
-  PictureCache pictures;
-  QIcon icon;
-  for (int side : kTrayIconSides) {
-    const QImage& image = pictures.Get(QString::fromStdString(asset), QSize(side, side));
-    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
-  }
-  return icon;
-}
 
 std::unique_ptr<linux_platform::X11Desktop> DesktopOn(linux_platform::X11Connection* x11) {
   if (x11 == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
@@ -92,8 +80,7 @@ std::unique_ptr<ChangeNotices> QtWindowSystem::NotifyFrontChanges(std::function<
 
 std::unique_ptr<TrayIcon> QtWindowSystem::CreateTrayIcon(const std::string& asset,
                                                          const std::string& tooltip) {
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
-  return std::make_unique<QtTrayIcon>(TrayIconPicture(asset), QString::fromStdString(tooltip));
+  return MakeTrayIcon(asset, tooltip);
 }
 
 }  // namespace tavimora::qt

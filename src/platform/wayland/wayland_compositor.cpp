@@ -1,5 +1,6 @@
 #include "platform/wayland/wayland_compositor.h"
 
+#include <poll.h>
 #include <wayland-client.h>
 
 #include <cstdint>
@@ -39,6 +40,23 @@ bool Offers(wl_display* display, std::string_view interface) {
   const bool answered = wl_display_roundtrip(display) >= 0;
   wl_registry_destroy(registry);
   return answered && search.found;
+}
+
+bool DispatchWithoutWaiting(wl_display* display) {
+  while (wl_display_prepare_read(display) != 0) {
+    if (wl_display_dispatch_pending(display) < 0) return false;
+  }
+  wl_display_flush(display);
+  pollfd socket{wl_display_get_fd(display), POLLIN, 0};
+  if (poll(&socket, 1, 0) > 0) {
+    if (wl_display_read_events(display) < 0) return false;
+  } else {
+    wl_display_cancel_read(display);
+  }
+  if (wl_display_dispatch_pending(display) < 0) return false;
+  // What the events asked for, such as a new output's control or a redrawn surface.
+  wl_display_flush(display);
+  return true;
 }
 
 }  // namespace tavimora::wayland_platform

@@ -20,4 +20,8 @@ CompositorConnection ConnectToCompositor();
 // Whether the compositor offers a global of `interface` now; one round trip.
 bool Offers(wl_display* display, std::string_view interface);
 
+// Reads and handles what the compositor has sent, without waiting for more, and sends what the
+// handlers asked for; false once the connection is broken.
+bool DispatchWithoutWaiting(wl_display* display);
+
 }  // namespace tavimora::wayland_platform

@@ -1,6 +1,5 @@
 #include "platform/wayland/wlr_display_gamma.h"
 
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -172,29 +171,9 @@ void WlrDisplayGamma::StartListening() {
 
 bool WlrDisplayGamma::DispatchArrived() {
   if (broken_) return false;
-  wl_display* display = connection_.get();
-  while (wl_display_prepare_read(display) != 0) {
-    if (wl_display_dispatch_pending(display) < 0) {
-      ConnectionBroke();
-      return false;
-    }
-  }
-  wl_display_flush(display);
-  pollfd socket{wl_display_get_fd(display), POLLIN, 0};
-  if (poll(&socket, 1, 0) > 0) {
-    if (wl_display_read_events(display) < 0) {
-      ConnectionBroke();
-      return false;
-    }
-  } else {
-    wl_display_cancel_read(display);
-  }
-  if (wl_display_dispatch_pending(display) < 0) {
-    ConnectionBroke();
-    return false;
-  }
-  wl_display_flush(display);  // what the events asked for, such as a new output's control
-  return true;
+  if (DispatchWithoutWaiting(connection_.get())) return true;
+  ConnectionBroke();
+  return false;
 }
 
 void WlrDisplayGamma::TellChanges() {

@@ -17,6 +17,9 @@
 namespace tavimora::testing_support {
 namespace {
 
+constexpr int kOutputWidth = 1920;
+constexpr int kOutputHeight = 1080;
+
 struct Output {
   Output(int given_number, std::uint32_t size) : number(given_number), gamma_size(size) {}
 
@@ -37,6 +40,8 @@ struct TestCompositor::Server {
   std::condition_variable changed;
   std::deque<std::function<void()>> tasks;  // under `mutex`
   Records records;                          // under `mutex`
+  std::vector<LayerSurfaceRecord> layers;   // under `mutex`
+  std::unique_ptr<LayerShellServer> layer_shell;
   std::atomic<bool> stop = false;
   std::FILE* log = nullptr;
   // The compositor thread's own.
@@ -176,6 +181,10 @@ void BindOutput(wl_client* client, void* data, std::uint32_t, std::uint32_t id) 
   wl_resource* resource = wl_resource_create(client, &wl_output_interface, 1, id);
   wl_resource_set_implementation(resource, nullptr, output, OutputResourceEnded);
   output->bound.push_back(resource);
+  wl_output_send_geometry(resource, 0, 0, 530, 300, WL_OUTPUT_SUBPIXEL_UNKNOWN, "tests", "output",
+                          WL_OUTPUT_TRANSFORM_NORMAL);
+  wl_output_send_mode(resource, WL_OUTPUT_MODE_CURRENT | WL_OUTPUT_MODE_PREFERRED, kOutputWidth,
+                      kOutputHeight, 60000);
 }
 
 int RunTasks(int fd, std::uint32_t, void* data) {
@@ -217,6 +226,7 @@ TestCompositor::~TestCompositor() {
   Run([this] { server_->stop = true; });
   thread_.join();
   wl_display_destroy_clients(server_->display);
+  server_->layer_shell.reset();
   wl_display_destroy(server_->display);
   close(server_->tasks_fd);
 }
@@ -298,6 +308,49 @@ bool TestCompositor::WaitFor(const std::function<bool(const Records&)>& done) {
   std::unique_lock lock(server_->mutex);
   return server_->changed.wait_for(lock, std::chrono::seconds(10),
                                    [&] { return done(server_->records); });
+}
+
+void TestCompositor::OfferLayerShell(bool toplevels) {
+  Run([this, toplevels] {
+    Server& s = *server_;
+    s.layer_shell = std::make_unique<LayerShellServer>(
+        s.display,
+        [&s](const std::function<void(std::vector<LayerSurfaceRecord>&)>& change) {
+          {
+            const std::lock_guard lock(s.mutex);
+            change(s.layers);
+          }
+          s.changed.notify_all();
+        },
+        [&s](wl_client* client) -> wl_resource* {
+          if (s.outputs.empty()) return nullptr;
+          for (wl_resource* bound : s.outputs.front()->bound) {
+            if (wl_resource_get_client(bound) == client) return bound;
+          }
+          return nullptr;
+        },
+        toplevels);
+  });
+}
+
+std::vector<LayerSurfaceRecord> TestCompositor::Layers() {
+  const std::lock_guard lock(server_->mutex);
+  return server_->layers;
+}
+
+bool TestCompositor::WaitForLayers(
+    const std::function<bool(const std::vector<LayerSurfaceRecord>&)>& done) {
+  std::unique_lock lock(server_->mutex);
+  return server_->changed.wait_for(lock, std::chrono::seconds(10),
+                                   [&] { return done(server_->layers); });
+}
+
+bool TestCompositor::WithLayerShell(const std::function<bool(LayerShellServer&)>& act) {
+  bool acted = false;
+  Run([&] {
+    if (server_->layer_shell) acted = act(*server_->layer_shell);
+  });
+  return acted;
 }
 
 }  // namespace tavimora::testing_support

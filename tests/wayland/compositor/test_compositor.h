@@ -11,10 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "wayland/compositor/layer_shell_server.h"
+
 namespace tavimora::testing_support {
 
-// A small Wayland compositor for the tests, on its own thread: outputs and the wlroots gamma
-// control manager, nothing else. Like a wlroots compositor it gives one control per output
+// A small Wayland compositor for the tests, on its own thread: outputs of 1920 x 1080, the
+// wlroots gamma control manager and, when asked, wlroots' layer shell with what its surfaces
+// need (see LayerShellServer). Like a wlroots compositor it gives one control per output
 // (a second one, and one for an output without curves, gets `failed`), reads each table from
 // the file's offset as it comes, and ends a client with an error when the file's length is
 // not three curves of the output's length. It records every table it was given and every
@@ -48,6 +51,14 @@ class TestCompositor {
   void RemoveOutput(int output);
   // Takes the output's control away from its client, as when another client gets it.
   void FailControl(int output);
+
+  // Offers the layer shell, surfaces, shared memory, a seat with a pointer and, with
+  // `toplevels`, the foreign toplevel manager; before any client connects.
+  void OfferLayerShell(bool toplevels = true);
+  std::vector<LayerSurfaceRecord> Layers();
+  bool WaitForLayers(const std::function<bool(const std::vector<LayerSurfaceRecord>&)>& done);
+  // Runs `act` with the layer shell on the compositor's thread; what it returns.
+  bool WithLayerShell(const std::function<bool(LayerShellServer&)>& act);
 
   Records Snapshot();
   // Waits until `done` holds for the records; false after a generous bound, which only keeps
