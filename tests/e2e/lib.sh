@@ -100,7 +100,20 @@ wait_for_lines() { wait_until "fewer than $2 lines \"$1\"" has_lines "$1" "$2"; 
 # Waits until a line of the program's output matches the extended regular expression $1.
 wait_for_match() { wait_until "no line matching \"$1\"" has_match "$1"; }
 
-main_window() { xdotool search --name '^TavimoraForm$' | head -n 1; }
+# The main window's id. xdotool's search walks the whole window tree, and a window that goes
+# during the walk ends it with an X error: the search is asked again until it answers.
+main_window() {
+  local id
+  for _ in $(seq 40); do
+    id=$(xdotool search --name '^TavimoraForm$' 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
 
 # Left and top of the main window on the screen.
 window_position() {

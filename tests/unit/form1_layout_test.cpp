@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PanelControl{true, "TrackBar1"}, PanelControl{true, "vxswtchSwitch7"},
                     PanelControl{true, "vxtxtText10"}, PanelControl{true, "vxtxtText9"},
                     PanelControl{true, "vxswtchSwitchSmart"}, PanelControl{true, "vxtxtTextSmart"}),
-    [](const testing::TestParamInfo<PanelControl>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PanelControl>& param_info) {
+      return std::string(param_info.param.name);
+    });
 
 TEST_F(Form1LayoutTest, AClickOnTheFilterRingReachesTheSwitchNotThePercentUnderIt) {
   OpenMiniPanel();

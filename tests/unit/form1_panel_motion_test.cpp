@@ -261,7 +261,9 @@ INSTANTIATE_TEST_SUITE_P(
             [](PanelMotionScreenChangeTest& t) { t.SlideOut(), t.CursorTo(0, 0), t.Wait(50); }},
         ScreenChangeSituation{"FullPanelFromTheTray",
                               [](PanelMotionScreenChangeTest& t) { t.PressTray(); }}),
-    [](const testing::TestParamInfo<ScreenChangeSituation>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ScreenChangeSituation>& param_info) {
+      return param_info.param.name;
+    });
 
 TEST_F(PanelMotionTest, MouseMovesStartNothingOutsideTheRestingState) {
   SlideMiniPanelOut();

@@ -5,18 +5,15 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 #include <utility>
 
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
 namespace tavimora::win32 {
 namespace {
 
-struct CloseInternetHandle {
-  void operator()(HINTERNET handle) const { WinHttpCloseHandle(handle); }
-};
-using InternetHandle = std::unique_ptr<void, CloseInternetHandle>;
+using InternetHandle = UniqueHandle<HINTERNET, WinHttpCloseHandle>;
 
 // The host as WinHTTP takes it: an IPv6 address without its brackets.
 std::wstring ServerName(const std::string& host) {
