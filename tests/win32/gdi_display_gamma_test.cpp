@@ -16,8 +16,8 @@
 #include "platform/sim/sim_captured_ramp_keeper.h"
 #include "platform/sim/sim_debug_output.h"
 #include "platform/win32/wide_text.h"
-#include "win32/under_wine.h"
 #include "test_environment.h"
+#include "win32/under_wine.h"
 
 // What comes back from the display.
 // - Under Wine, SetDeviceGammaRamp hands the ramp to the X server's XF86VidMode ramp and
@@ -287,19 +287,21 @@ TEST(GdiDisplayGammaChanges, AChangeOfTheDisplaysAndAWakeAreToldUntilTheHandlerI
 }
 
 // Without a ramp (under Wine on Xvfb, which lacks XF86VidMode, or without any X display) the
-// calls fail quietly: one line, no crash, and the filter sets nothing.
+// calls fail quietly: one line for the reads, none for the sets (a refused ramp is the
+// filter's to tell), no crash, and the filter sets nothing.
 TEST(GdiDisplayGammaWithoutRamp, EveryCallFailsWithOneLineAndTheFilterStaysOff) {
   sim::SimDebugOutput debug;
   GdiDisplayGamma gamma(debug);
   const DisplayId screen = PrimaryOf(gamma);
   GammaRamp ramp;
   if (gamma.ReadRamp(screen, ramp)) {
-    TAVIMORA_MISSING_ENVIRONMENT("the display has a gamma ramp: run on Xvfb (scripts/test-windows does)");
+    TAVIMORA_MISSING_ENVIRONMENT(
+        "the display has a gamma ramp: run on Xvfb (scripts/test-windows does)");
   }
   EXPECT_FALSE(gamma.ReadRamp(screen, ramp));
   EXPECT_FALSE(gamma.SetRamp(screen, IdentityRamp()));
   EXPECT_FALSE(gamma.SetRamp(screen, IdentityRamp()));
-  ASSERT_EQ(debug.lines.size(), 2u);
+  ASSERT_EQ(debug.lines.size(), 1u);
   EXPECT_EQ(debug.lines[0],
             "Could not read the display's gamma ramp: the filter cannot change the colours of "
             "the screen.");
