@@ -36,6 +36,7 @@ struct TestCompositor::Server {
   wl_display* display = wl_display_create();
   wl_event_loop* loop = wl_display_get_event_loop(display);
   int tasks_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  wl_event_source* tasks_source = nullptr;  // removed before the display goes, which frees none
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<std::function<void()>> tasks;  // under `mutex`
@@ -213,7 +214,7 @@ TestCompositor::TestCompositor(bool offer_gamma, std::FILE* log)
   if (offer_gamma) {
     wl_global_create(s.display, &zwlr_gamma_control_manager_v1_interface, 1, &s, BindManager);
   }
-  wl_event_loop_add_fd(s.loop, s.tasks_fd, WL_EVENT_READABLE, RunTasks, &s);
+  s.tasks_source = wl_event_loop_add_fd(s.loop, s.tasks_fd, WL_EVENT_READABLE, RunTasks, &s);
   thread_ = std::thread([&s] {
     while (!s.stop) {
       wl_display_flush_clients(s.display);
@@ -227,6 +228,7 @@ TestCompositor::~TestCompositor() {
   thread_.join();
   wl_display_destroy_clients(server_->display);
   server_->layer_shell.reset();
+  if (server_->tasks_source != nullptr) wl_event_source_remove(server_->tasks_source);
   wl_display_destroy(server_->display);
   close(server_->tasks_fd);
 }
