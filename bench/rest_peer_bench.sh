@@ -53,7 +53,7 @@ measure() {
 # program_round NAME SWITCH: one round of the program, the filter switched by its command line.
 program_round() {
   local pid
-  "$program" 2>/dev/null & pid=$!; pids+=($pid)
+  "$program" 2>/dev/null & pid=$!; pids+=("$pid")
   wait_drawn
   "$program" "$2" >/dev/null
   sleep 3  # the fade-in or the switch-off has ended
@@ -64,7 +64,7 @@ program_round() {
 
 peer_round() {
   local pid
-  gammastep -m randr -l 40:-74 -t 6500:4500 >/dev/null 2>&1 & pid=$!; pids+=($pid)
+  gammastep -m randr -l 40:-74 -t 6500:4500 >/dev/null 2>&1 & pid=$!; pids+=("$pid")
   sleep 3  # its first ramps are set
   measure gammastep "$pid"
   kill "$pid"

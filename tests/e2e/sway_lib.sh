@@ -1,7 +1,9 @@
+# shellcheck shell=bash
 # sway run headless as a real wlroots compositor for the end-to-end tests, a 1920 x 1080
 # output without gamma curves and without Xwayland. sway will not run as root: as root it runs
 # as the unprivileged user nobody. Sourced after lib.sh; makes this a Wayland session on it.
 start_sway() {
+  : "${work:?}"
   sway_home="$work/sway"
   mkdir -m 700 "$sway_home"
   printf 'output HEADLESS-1 resolution 1920x1080\nxwayland disable\n' >"$sway_home/config"
