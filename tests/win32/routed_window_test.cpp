@@ -25,10 +25,10 @@ class Recorder : public MessageTarget {
 };
 
 TEST(RoutedWindowTest, EachWindowOfAClassTalksToItsOwnTargetUntilItGoes) {
-  const RoutedWindowSpec spec{.class_name = L"TavimoraRoutedWindowTest", .parent = HWND_MESSAGE};
+  const RoutedWindowShape shape{.class_name = L"TavimoraRoutedWindowTest", .parent = HWND_MESSAGE};
   Recorder first_target, second_target;
-  RoutedWindow first = CreateRoutedWindow(spec, first_target);
-  RoutedWindow second = CreateRoutedWindow(spec, second_target);  // the class exists by now
+  RoutedWindow first = CreateRoutedWindow(shape, first_target);
+  RoutedWindow second = CreateRoutedWindow(shape, second_target);  // the class exists by now
   ASSERT_TRUE(first);
   ASSERT_TRUE(second);
   EXPECT_TRUE(first_target.Heard(WM_NCCREATE)) << "the target hears the window's making";

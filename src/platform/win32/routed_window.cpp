@@ -21,22 +21,22 @@ LRESULT CALLBACK RouteMessage(HWND window, UINT message, WPARAM wparam, LPARAM l
 }
 
 // Each class once per process, as its first window asks for it.
-bool EnsureClass(const RoutedWindowSpec& spec) {
+bool EnsureClass(const RoutedWindowShape& shape) {
   static std::mutex guard;
   static std::set<std::wstring> registered;
   const std::lock_guard lock(guard);
-  if (registered.contains(spec.class_name)) return true;
+  if (registered.contains(shape.class_name)) return true;
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
-  window_class.style = spec.class_style;
+  window_class.style = shape.class_style;
   window_class.lpfnWndProc = RouteMessage;
   window_class.hInstance = GetModuleHandleW(nullptr);
-  window_class.lpszClassName = spec.class_name;
+  window_class.lpszClassName = shape.class_name;
   if (RegisterClassExW(&window_class) == 0) {
     ReportFailureOnce("Registering the window class (RegisterClassExW)");
     return false;
   }
-  registered.insert(spec.class_name);
+  registered.insert(shape.class_name);
   return true;
 }
 
@@ -47,11 +47,11 @@ void DestroyRoutedWindow(HWND window) {
   DestroyWindow(window);
 }
 
-RoutedWindow CreateRoutedWindow(const RoutedWindowSpec& spec, MessageTarget& target) {
-  if (!EnsureClass(spec)) return {};
-  RoutedWindow window(CreateWindowExW(spec.extended_style, spec.class_name, spec.title, spec.style,
-                                      0, 0, spec.width, spec.height, spec.parent, nullptr,
-                                      GetModuleHandleW(nullptr), &target));
+RoutedWindow CreateRoutedWindow(const RoutedWindowShape& shape, MessageTarget& target) {
+  if (!EnsureClass(shape)) return {};
+  RoutedWindow window(CreateWindowExW(shape.extended_style, shape.class_name, shape.title,
+                                      shape.style, 0, 0, shape.width, shape.height, shape.parent,
+                                      nullptr, GetModuleHandleW(nullptr), &target));
   if (!window) ReportFailureOnce("Creating a window (CreateWindowExW)");
   return window;
 }

@@ -21,7 +21,7 @@ void DestroyRoutedWindow(HWND window);
 // A window whose messages go to its target, destroyed with it.
 using RoutedWindow = UniqueHandle<HWND, DestroyRoutedWindow>;
 
-struct RoutedWindowSpec {
+struct RoutedWindowShape {
   const wchar_t* class_name = nullptr;  // registered on its first use, with the styles below
   UINT class_style = 0;
   DWORD extended_style = 0;
@@ -31,10 +31,10 @@ struct RoutedWindowSpec {
   int width = 0, height = 0;
 };
 
-// A window of the program's own class `spec.class_name` whose every message goes to
+// A window of the program's own class `shape.class_name` whose every message goes to
 // `target`; an empty one when the system refused it, which is told on the debug output
 // once. The class has no cursor of its own and no background: the target paints and
 // picks the cursor.
-RoutedWindow CreateRoutedWindow(const RoutedWindowSpec& spec, MessageTarget& target);
+RoutedWindow CreateRoutedWindow(const RoutedWindowShape& shape, MessageTarget& target);
 
 }  // namespace tavimora::win32
