@@ -192,15 +192,33 @@ void X11DisplayGamma::ReadArrivedEvents() {
   if (poll(&socket, 1, 0) > 0) x_.ReadEvents(QueuedAfterFlush);
 }
 
+// One call on the CRTCs, in the order each needs: the connection held, what already arrived
+// handed on, the errors of uploads sent before claimed, then this call's own requests trapped,
+// the CRTCs' fresh look-up where they are stale the first of them.
+class X11DisplayGamma::CrtcCall {
+ public:
+  CrtcCall(X11DisplayGamma& gamma, Crtcs& c)
+      : call(gamma.x_), trap(c.display, SettleEarlierRequests(gamma, c, call)) {
+    c.Resolve(gamma.x_);
+  }
+
+  X11Connection::Call call;
+  X11ErrorTrap trap;
+
+ private:
+  static X11ErrorTrap::FromRequest SettleEarlierRequests(X11DisplayGamma& gamma, Crtcs& c,
+                                                         X11Connection::Call& held) {
+    gamma.ReadArrivedEvents();
+    if (held.TakeLateError()) c.Refused();
+    return X11ErrorTrap::FromRequest{NextRequest(c.display)};
+  }
+};
+
 std::vector<DisplayId> X11DisplayGamma::Displays() {
   Crtcs* c = Open();
   if (!c) return {};
-  X11Connection::Call call(x_);
-  ReadArrivedEvents();
-  if (call.TakeLateError()) c->Refused();
-  X11ErrorTrap trap(c->display, X11ErrorTrap::FromRequest{NextRequest(c->display)});
-  c->Resolve(x_);
-  if (trap.Failed()) {  // a CRTC went while it was looked up
+  CrtcCall on(*this, *c);
+  if (on.trap.Failed()) {  // a CRTC went while it was looked up
     c->stale = true;
     return {};
   }
@@ -212,16 +230,12 @@ std::vector<DisplayId> X11DisplayGamma::Displays() {
 bool X11DisplayGamma::ReadRamp(DisplayId display, GammaRamp& ramp) {
   Crtcs* c = Open();
   if (!c) return false;
-  X11Connection::Call call(x_);
-  ReadArrivedEvents();
-  if (call.TakeLateError()) c->Refused();
-  X11ErrorTrap trap(c->display, X11ErrorTrap::FromRequest{NextRequest(c->display)});
-  c->Resolve(x_);
+  CrtcCall on(*this, *c);
   const Crtcs::Crtc* crtc = c->Find(display);
   std::unique_ptr<XRRCrtcGamma, GammaFree> gamma;
   if (crtc != nullptr) gamma.reset(XRRGetCrtcGamma(c->display, crtc->id));
-  if (call.TakeLateError()) c->Refused();  // a reply came: every earlier request is handled
-  if (!gamma || gamma->size != crtc->curves->size || trap.Failed()) {
+  if (on.call.TakeLateError()) c->Refused();  // a reply came: every earlier request is handled
+  if (!gamma || gamma->size != crtc->curves->size || on.trap.Failed()) {
     if (crtc != nullptr) c->stale = true;
     return false;
   }
@@ -235,13 +249,9 @@ bool X11DisplayGamma::ReadRamp(DisplayId display, GammaRamp& ramp) {
 bool X11DisplayGamma::SetRamp(DisplayId display, const GammaRamp& ramp) {
   Crtcs* c = Open();
   if (!c) return false;
-  X11Connection::Call call(x_);
-  ReadArrivedEvents();
-  if (call.TakeLateError()) c->Refused();
-  X11ErrorTrap trap(c->display, X11ErrorTrap::FromRequest{NextRequest(c->display)});
-  c->Resolve(x_);
+  CrtcCall on(*this, *c);
   Crtcs::Crtc* crtc = c->Find(display);
-  if (crtc == nullptr || trap.Failed()) {
+  if (crtc == nullptr || on.trap.Failed()) {
     c->stale = true;
     return false;
   }
@@ -254,7 +264,7 @@ bool X11DisplayGamma::SetRamp(DisplayId display, const GammaRamp& ramp) {
   x_.ExpectLateAnswer();
   XRRSetCrtcGamma(c->display, crtc->id, &curves);
   XFlush(c->display);
-  if (trap.Failed()) {
+  if (on.trap.Failed()) {
     c->Refused();
     return false;
   }

@@ -52,6 +52,7 @@ class X11DisplayGamma : public DisplayGamma, private X11Connection::Listener {
 
  private:
   struct Crtcs;
+  class CrtcCall;
   X11DisplayGamma(std::unique_ptr<X11Connection> own, X11Connection* shared, DebugOutput& debug,
                   StartChangeNotices other_changes);
   Crtcs* Open();
