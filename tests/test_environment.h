@@ -20,10 +20,10 @@ inline bool TestEnvironmentComplete() {
 // Skips the test for the stated reason on a machine that lacks what it needs, and fails it
 // where the environment is promised complete.
 #define TAVIMORA_MISSING_ENVIRONMENT(why)                            \
-  switch (0)                                                         \
-  case 0:                                                            \
-  default:                                                           \
-    if (::testing_support::TestEnvironmentComplete())                \
+  do {                                                               \
+    if (::testing_support::TestEnvironmentComplete()) {              \
       GTEST_FAIL() << "the test environment is incomplete: " << why; \
-    else                                                             \
-      GTEST_SKIP() << why
+    } else {                                                         \
+      GTEST_SKIP() << why;                                           \
+    }                                                                \
+  } while (false)

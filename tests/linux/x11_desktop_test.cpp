@@ -156,12 +156,14 @@ class Probe {
 class X11DesktopTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) TAVIMORA_MISSING_ENVIRONMENT("no DISPLAY: run under tests/with-xvfb");
+    if (std::getenv("DISPLAY") == nullptr)
+      TAVIMORA_MISSING_ENVIRONMENT("no DISPLAY: run under tests/with-xvfb");
     desktop_ = X11Desktop::Connect();
     ASSERT_NE(desktop_, nullptr);
     ours_.emplace(200, 100, 120, 90);
     if (GetParam()) {  // with a window manager
-      if (std::system("command -v openbox >/dev/null") != 0) TAVIMORA_MISSING_ENVIRONMENT("no openbox");
+      if (std::system("command -v openbox >/dev/null") != 0)
+        TAVIMORA_MISSING_ENVIRONMENT("no openbox");
       wm_ = ::fork();
       if (wm_ == 0) {
         ::execlp("openbox", "openbox", "--sm-disable", nullptr);
@@ -370,8 +372,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, X11DesktopTest, ::testing:
                          [](const ::testing::TestParamInfo<bool>& param_info) {
                            return param_info.param ? "openbox" : "bare";
                          });
-INSTANTIATE_TEST_SUITE_P(BareServer, X11DesktopWithoutWindowManagerTest,
-                         ::testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(BareServer, X11DesktopWithoutWindowManagerTest, ::testing::Values(false));
 
 }  // namespace
 }  // namespace tavimora::linux_platform

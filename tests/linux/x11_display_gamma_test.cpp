@@ -33,7 +33,8 @@ using testing_support::ScopedEnv;
 class X11DisplayGammaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) TAVIMORA_MISSING_ENVIRONMENT("no DISPLAY: run under tests/with-xvfb");
+    if (std::getenv("DISPLAY") == nullptr)
+      TAVIMORA_MISSING_ENVIRONMENT("no DISPLAY: run under tests/with-xvfb");
   }
 
   // The primary output's CRTC.

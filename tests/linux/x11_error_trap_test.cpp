@@ -36,7 +36,8 @@ int EarlierHandler(Display*, XErrorEvent*) {
 class X11ErrorTrapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) TAVIMORA_MISSING_ENVIRONMENT("no DISPLAY: run under tests/with-xvfb");
+    if (std::getenv("DISPLAY") == nullptr)
+      TAVIMORA_MISSING_ENVIRONMENT("no DISPLAY: run under tests/with-xvfb");
     display_ = XOpenDisplay(nullptr);
     ASSERT_NE(display_, nullptr);
   }

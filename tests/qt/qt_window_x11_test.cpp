@@ -30,7 +30,8 @@ bool Mapped(QtWindow& window) {
 
 TEST(QtWindowOnX11Test, EachWindowComesToTheForegroundAndIsReportedThere) {
   qt_testing::EnsureGuiApp();
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) TAVIMORA_MISSING_ENVIRONMENT("needs X");
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    TAVIMORA_MISSING_ENVIRONMENT("needs X");
   const auto desktop = linux_platform::X11Desktop::Connect();
   ASSERT_NE(desktop, nullptr);
   scene::Scene scene(120, 90);
@@ -86,7 +87,8 @@ class SilentWindowManager {
 
 TEST(QtWindowOnX11Test, AskedToComeForwardItStaysInFrontUntilAnotherWindowIsMadeActive) {
   qt_testing::EnsureGuiApp();
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) TAVIMORA_MISSING_ENVIRONMENT("needs X");
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    TAVIMORA_MISSING_ENVIRONMENT("needs X");
   const auto desktop = linux_platform::X11Desktop::Connect();
   ASSERT_NE(desktop, nullptr);
   SilentWindowManager manager;

@@ -250,17 +250,20 @@ TEST_P(PanelMotionScreenChangeTest, PutsTheBallAtTheNewEdgeAndSlidesThereAfterwa
 
 INSTANTIATE_TEST_SUITE_P(
     FromEveryState, PanelMotionScreenChangeTest,
-    testing::Values(
-        ScreenChangeSituation{"Resting", [](PanelMotionScreenChangeTest&) {}},
-        ScreenChangeSituation{"SlidingOut",
-                              [](PanelMotionScreenChangeTest& t) { t.HoverBall(), t.Wait(50); }},
-        ScreenChangeSituation{"MiniPanelOutDragOriginTaken",
-                              [](PanelMotionScreenChangeTest& t) { t.SlideOut(), t.Wait(20); }},
-        ScreenChangeSituation{
-            "SlidingBack",
-            [](PanelMotionScreenChangeTest& t) { t.SlideOut(), t.CursorTo(0, 0), t.Wait(50); }},
-        ScreenChangeSituation{"FullPanelFromTheTray",
-                              [](PanelMotionScreenChangeTest& t) { t.PressTray(); }}),
+    testing::Values(ScreenChangeSituation{"Resting", [](PanelMotionScreenChangeTest&) {}},
+                    ScreenChangeSituation{
+                        "SlidingOut",
+                        [](PanelMotionScreenChangeTest& test) { test.HoverBall(), test.Wait(50); }},
+                    ScreenChangeSituation{
+                        "MiniPanelOutDragOriginTaken",
+                        [](PanelMotionScreenChangeTest& test) { test.SlideOut(), test.Wait(20); }},
+                    ScreenChangeSituation{"SlidingBack",
+                                          [](PanelMotionScreenChangeTest& test) {
+                                            test.SlideOut(), test.CursorTo(0, 0), test.Wait(50);
+                                          }},
+                    ScreenChangeSituation{
+                        "FullPanelFromTheTray",
+                        [](PanelMotionScreenChangeTest& test) { test.PressTray(); }}),
     [](const testing::TestParamInfo<ScreenChangeSituation>& param_info) {
       return param_info.param.name;
     });

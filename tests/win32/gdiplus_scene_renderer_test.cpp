@@ -128,8 +128,9 @@ TEST_P(GdiplusSceneRendererStates, EveryStateLooksAsOnLinux) {
   const double scale = percent / 100.0;
   const std::string references = ReferenceFolder(percent);
   if (references.empty()) {
-    TAVIMORA_MISSING_ENVIRONMENT("no Linux renders at " << percent
-                                 << " %: set TAVIMORA_RENDER_REFERENCES (scripts/test-windows does)");
+    TAVIMORA_MISSING_ENVIRONMENT(
+        "no Linux renders at " << percent
+                               << " %: set TAVIMORA_RENDER_REFERENCES (scripts/test-windows does)");
   }
   GdiplusSceneRenderer renderer;
   for (const std::string& state : preview::StateNames()) {
