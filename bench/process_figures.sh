@@ -68,3 +68,19 @@ bench_desktop() {
   openbox >/dev/null 2>&1 &
   pids+=($!)
 }
+
+# The colour of one pixel of the screen, as ImageMagick writes it.
+bench_pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1; }
+
+# bench_wait_drawn X Y BACKGROUND: waits until a program has drawn at that point over the
+# BACKGROUND seen there before, for 30 s at most: a loaded machine slows the program down, and
+# a fixed pause would not do for every run.
+bench_wait_drawn() {
+  local tenths
+  for ((tenths = 0; tenths < 300; tenths++)); do
+    [ "$(bench_pixel "$1" "$2")" != "$3" ] && return 0
+    sleep 0.1
+  done
+  echo "nothing drawn at $1, $2 within 30 s" >&2
+  return 1
+}

@@ -20,6 +20,7 @@ program=$(realpath "${1:-$root/build/src/tavimora}")
 rounds=${ROUNDS:-5}
 seconds=${SECONDS_AT_REST:-60}
 command -v gammastep >/dev/null || { echo "rest_peer_bench: gammastep is missing (scripts/setup)" >&2; exit 1; }
+# shellcheck source=process_figures.sh
 source "$root/bench/process_figures.sh"
 work=$(mktemp -d)
 bench_desktop 'rm -rf "$work"'
@@ -27,17 +28,8 @@ sleep 1
 
 # A point inside the visible half of the ball at rest.
 ball_x=1905 ball_y=382
-pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1; }
-background=$(pixel $ball_x $ball_y)
-wait_drawn() {
-  local tenths
-  for ((tenths = 0; tenths < 300; tenths++)); do
-    [ "$(pixel $ball_x $ball_y)" != "$background" ] && return 0
-    sleep 0.1
-  done
-  echo "rest_peer_bench: the ball was not drawn within 30 s" >&2
-  return 1
-}
+background=$(bench_pixel $ball_x $ball_y)
+wait_drawn() { bench_wait_drawn $ball_x $ball_y "$background"; }
 
 # measure NAME PID: appends the CPU time (ns) and the waits ended by process PID over the
 # measured time to $work/NAME.cpu and $work/NAME.waits.

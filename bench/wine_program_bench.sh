@@ -44,19 +44,8 @@ open_panel_x=1718 open_panel_y=396
 full_panel_x=1760 full_panel_y=600
 dial_x=1730 dial_y=396
 
-pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1; }
-background=$(pixel $ball_x $ball_y)
-# wait_drawn X Y: waits until the program has drawn at that point, for 30 s at most: a loaded
-# machine slows the program down, and a fixed pause would not do for every run.
-wait_drawn() {
-  local tenths
-  for ((tenths = 0; tenths < 300; tenths++)); do
-    [ "$(pixel "$1" "$2")" != "$background" ] && return 0
-    sleep 0.1
-  done
-  echo "nothing drawn at $1, $2 within 30 s" >&2
-  return 1
-}
+background=$(bench_pixel $ball_x $ball_y)
+wait_drawn() { bench_wait_drawn "$1" "$2" "$background"; }
 
 # bench_program NAME COMMAND...: every figure of one program, started by COMMAND.
 bench_program() {
