@@ -1,5 +1,5 @@
-// What a change of level costs: the table is computed once at start, after that every level
-// is one ramp upload and its read-back.
+// What a change of level costs: the level's ramp computed from the capture, one ramp upload
+// and its read-back.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,70 +29,47 @@ void BM_FilterRamp(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterRamp);
 
-// Times one way of building the 101 level ramps from the identity ramp.
-void TimeTableBuild(benchmark::State& state, void (*build)(GammaTable&)) {
-  auto table = std::make_unique<GammaTable>();
-  (*table)[0] = IdentityRamp();
-  for (auto _ : state) {
-    build(*table);
-    benchmark::ClobberMemory();
+// The anchor for a level's ramp: the same ramp from the compiler's own long double, with no
+// care for compilers where that is not the x87 extended format.
+GammaRamp PlainLongDoubleRamp(const GammaRamp& captured, int level) {
+  const double p =
+      static_cast<double>(static_cast<long double>(level) * static_cast<long double>(0.01));
+  const long double red = 1.0L - static_cast<long double>(0.1) * p;
+  const long double green = 1.0L - 0.25L * p;
+  const long double blue = 1.0L - 0.5L * p;
+  GammaRamp ramp;
+  for (std::size_t j = 0; j < 256; ++j) {
+    ramp.red[j] = static_cast<std::uint16_t>(red * captured.red[j]);
+    ramp.green[j] = static_cast<std::uint16_t>(green * captured.green[j]);
+    ramp.blue[j] = static_cast<std::uint16_t>(blue * captured.blue[j]);
   }
+  return ramp;
 }
 
-void BM_FillLevelRamps(benchmark::State& state) {
-  TimeTableBuild(state, FillLevelRamps);
-}
-BENCHMARK(BM_FillLevelRamps)->Unit(benchmark::kMillisecond);
-
-// The anchor for the table build: the same 101 ramps from the compiler's own long double,
-// with no care for compilers where that is not the x87 extended format.
-void PlainLongDoubleLevelRamps(GammaTable& table) {
-  const GammaRamp& captured = table[0];
-  for (int level = kMinFilterLevel; level <= kMaxFilterLevel; ++level) {
-    const double p =
-        static_cast<double>(static_cast<long double>(level) * static_cast<long double>(0.01));
-    const long double red = 1.0L - static_cast<long double>(0.1) * p;
-    const long double green = 1.0L - 0.25L * p;
-    const long double blue = 1.0L - 0.5L * p;
-    GammaRamp& ramp = table[static_cast<std::size_t>(level) + 1];
-    for (std::size_t j = 0; j < 256; ++j) {
-      ramp.red[j] = static_cast<std::uint16_t>(red * captured.red[j]);
-      ramp.green[j] = static_cast<std::uint16_t>(green * captured.green[j]);
-      ramp.blue[j] = static_cast<std::uint16_t>(blue * captured.blue[j]);
-    }
-  }
-}
-
-void BM_PlainLongDoubleLevelRamps(benchmark::State& state) {
-  TimeTableBuild(state, PlainLongDoubleLevelRamps);
-}
-BENCHMARK(BM_PlainLongDoubleLevelRamps)->Unit(benchmark::kMillisecond);
-
-// The table build and its anchor in turns, so that both see the same load of a shared
-// machine; x_long_double is the ratio of their medians.
-void BM_FillLevelRampsVsLongDouble(benchmark::State& state) {
-  auto table = std::make_unique<GammaTable>();
-  auto anchor = std::make_unique<GammaTable>();
-  (*table)[0] = (*anchor)[0] = IdentityRamp();
+// A level's ramp, computed at each change of level, and its anchor in turns, so that both see
+// the same load of a shared machine; x_long_double is the ratio of their medians.
+void BM_LevelRampVsLongDouble(benchmark::State& state) {
+  const GammaTable table(IdentityRamp());
+  const GammaRamp identity = IdentityRamp();
   TurnTimes times(2);
+  int level = 0;
+  bool same = true;
   for (auto _ : state) {
-    times.Time(0, [&] {
-      FillLevelRamps(*table);
-      benchmark::ClobberMemory();
-    });
-    times.Time(1, [&] {
-      PlainLongDoubleLevelRamps(*anchor);
-      benchmark::ClobberMemory();
-    });
+    level = (level + 37) % 101;
+    GammaRamp ours;
+    GammaRamp anchor;
+    times.Time(0, [&] { ours = table[static_cast<std::size_t>(level) + 1]; });
+    times.Time(1, [&] { anchor = PlainLongDoubleRamp(identity, level); });
+    benchmark::DoNotOptimize(ours);
+    benchmark::DoNotOptimize(anchor);
+    same = same && ours == anchor;
   }
-  const double table_ms = times.MedianMicroseconds(0) / 1000;
-  const double anchor_ms = times.MedianMicroseconds(1) / 1000;
-  state.counters["table_ms"] = table_ms;
-  state.counters["long_double_ms"] = anchor_ms;
-  state.counters["x_long_double"] = table_ms / anchor_ms;
-  if (*table != *anchor) state.SkipWithError("the table differs from the long double one");
+  state.counters["ramp_us"] = times.MedianMicroseconds(0);
+  state.counters["long_double_us"] = times.MedianMicroseconds(1);
+  state.counters["x_long_double"] = times.MedianMicroseconds(0) / times.MedianMicroseconds(1);
+  if (!same) state.SkipWithError("a ramp differs from the long double one");
 }
-BENCHMARK(BM_FillLevelRampsVsLongDouble)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelRampVsLongDouble);
 
 // A display in memory showing the identity ramp, and what the filter needs beside it.
 struct SimDisplay {

@@ -28,12 +28,6 @@ GammaRamp FilterRamp(const GammaRamp& captured, int level) {
   return ramp;
 }
 
-void FillLevelRamps(GammaTable& table) {
-  for (int level = kMinFilterLevel; level <= kMaxFilterLevel; ++level) {
-    table[static_cast<std::size_t>(level) + 1] = FilterRamp(table[0], level);
-  }
-}
-
 bool IsAllZero(const GammaRamp& ramp) {
   const auto zero = [](std::uint16_t v) { return v == 0; };
   return std::all_of(ramp.red.begin(), ramp.red.end(), zero) &&

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <cstddef>
 
 #include "platform/display_gamma.h"
 
@@ -9,15 +9,31 @@ namespace tavimora {
 constexpr int kMinFilterLevel = 0;
 constexpr int kMaxFilterLevel = 100;
 
-// Entry 0: the ramp captured from the display; entry 1 + k: the ramp of filter level k.
-using GammaTable = std::array<GammaRamp, 102>;
-
 // The ramp of filter level `level` (0 to 100) computed from `captured`: at full strength red is
 // scaled to 90 %, green to 75 % and blue to 50 %, linearly in between.
 GammaRamp FilterRamp(const GammaRamp& captured, int level);
 
-// Fills entries 1 to 101 from entry 0.
-void FillLevelRamps(GammaTable& table);
+// Entry 0: the ramp captured from the display; entry 1 + k: the ramp of filter level k.
+// Only the capture is stored. A level's ramp is computed from it when asked: some
+// microseconds per change of level, where 101 stored ramps would keep 155 kB per display
+// resident all day for a dial that mostly rests.
+class GammaTable {
+ public:
+  static constexpr std::size_t kEntries = 102;
+
+  // Nothing captured: every entry is all zero.
+  GammaTable() = default;
+  explicit GammaTable(const GammaRamp& captured) : captured_(captured) {}
+
+  // `entry` below kEntries.
+  GammaRamp operator[](std::size_t entry) const {
+    return entry == 0 ? captured_ : FilterRamp(captured_, static_cast<int>(entry) - 1);
+  }
+  const GammaRamp& Captured() const { return captured_; }
+
+ private:
+  GammaRamp captured_{};
+};
 
 bool IsAllZero(const GammaRamp& ramp);
 

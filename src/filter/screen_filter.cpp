@@ -56,24 +56,21 @@ std::optional<ScreenFilter::Screen> ScreenFilter::Capture(DisplayId display) {
   if (!display_.ReadRamp(display, on_display)) return std::nullopt;  // nothing meaningful to set
   Screen screen;
   screen.id = display;
-  screen.table = std::make_unique<GammaTable>();
-  const auto [captured, must_set] = ChooseCapture(screen, on_display);
-  GammaTable& table = *screen.table;
-  table[0] = captured;
+  auto [captured, must_set] = ChooseCapture(screen, on_display);
   screen.taken = 0;
   if (must_set) {
     display_.SetRamp(display, captured);
     GammaRamp shown;
     if (display_.ReadRamp(display, shown) &&
         ShowsAtPrecision(shown, captured, screen.lost_bits.value_or(kMaxLostBits))) {
-      table[0] = shown;  // where the display rounds, its own ramp is what it shows
+      captured = shown;  // where the display rounds, its own ramp is what it shows
     } else {
       TellRefusal(screen, 0, captured, false);
       screen.taken.reset();
     }
   }
-  FillLevelRamps(table);
-  Keep(display, table[0]);
+  screen.table = GammaTable(captured);
+  Keep(display, captured);
   return screen;
 }
 
@@ -169,7 +166,7 @@ void ScreenFilter::CheckDisplays() {
     GammaRamp shown;
     if (!display_.ReadRamp(screen.id, shown)) continue;  // gone: the change notice tells
     if (screen.taken &&
-        ShowsAtPrecision(shown, (*screen.table)[*screen.taken], screen.lost_bits.value_or(0))) {
+        ShowsAtPrecision(shown, screen.table[*screen.taken], screen.lost_bits.value_or(0))) {
       screen.change_told = false;
       continue;
     }
@@ -202,8 +199,8 @@ void ScreenFilter::SetEntry(std::size_t entry) {
 }
 
 void ScreenFilter::SetOn(Screen& screen, std::size_t entry, bool again) {
-  if (!screen.lost_bits) LearnPrecision(screen, (*screen.table)[0]);
-  const GammaRamp& ramp = (*screen.table)[entry];
+  if (!screen.lost_bits) LearnPrecision(screen, screen.table.Captured());
+  const GammaRamp ramp = screen.table[entry];
   if (again) display_.SetRamp(screen.id, NudgedRamp(ramp, *screen.lost_bits));
   display_.SetRamp(screen.id, ramp);
   Verify(screen, entry, ramp);
@@ -219,7 +216,7 @@ void ScreenFilter::Verify(Screen& screen, std::size_t entry, const GammaRamp& se
     return;
   }
   const bool kept_previous =
-      read && screen.taken && ShowsAtPrecision(shown, (*screen.table)[*screen.taken], lost_bits);
+      read && screen.taken && ShowsAtPrecision(shown, screen.table[*screen.taken], lost_bits);
   if (!kept_previous) screen.taken.reset();
   TellRefusal(screen, entry, sent, kept_previous);
 }
@@ -247,8 +244,8 @@ void ScreenFilter::UpdateRampCheck() {
 }
 
 const GammaTable& ScreenFilter::Table() const {
-  static const GammaTable kNothingCaptured{};
-  return Built() ? *screens_.front().table : kNothingCaptured;
+  static const GammaTable kNothingCaptured;
+  return Built() ? screens_.front().table : kNothingCaptured;
 }
 
 const ScreenFilter::Screen* ScreenFilter::ScreenOf(DisplayId display) const {
@@ -259,7 +256,7 @@ const ScreenFilter::Screen* ScreenFilter::ScreenOf(DisplayId display) const {
 
 const GammaTable* ScreenFilter::TableOf(DisplayId display) const {
   const Screen* screen = ScreenOf(display);
-  return screen != nullptr ? screen->table.get() : nullptr;
+  return screen != nullptr ? &screen->table : nullptr;
 }
 
 std::optional<int> ScreenFilter::LostBitsOf(DisplayId display) const {

@@ -71,7 +71,7 @@ class ScreenFilter {
  private:
   struct Screen {
     DisplayId id = 0;
-    std::unique_ptr<GammaTable> table;
+    GammaTable table;
     std::optional<int> lost_bits;      // learned at the first need, once
     std::optional<std::size_t> taken;  // the entry the display was last seen to show
     bool refusal_told = false;         // since a ramp was last taken

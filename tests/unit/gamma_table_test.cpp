@@ -22,9 +22,7 @@ int Channel(const GammaRamp& ramp, char channel, int index) {
 }
 
 TEST(GammaTable, IdentityRampGivesTheWorkedValues) {
-  GammaTable table{};
-  table[0] = IdentityRamp();
-  FillLevelRamps(table);
+  const GammaTable table(IdentityRamp());
   const RampValue cases[] = {
       // Results a hair below a whole number: extended precision truncates them down, plain
       // double precision would give 25443, 23130 and 51143.
@@ -46,11 +44,9 @@ TEST(GammaTable, ValuesNeverRiseWithTheLevelAndTinyValuesVanish) {
   GammaRamp captured{};
   captured.red[1] = captured.green[1] = captured.blue[1] = 1;
   captured.red[2] = 65535;
-  GammaTable table{};
-  table[0] = captured;
-  FillLevelRamps(table);
+  const GammaTable table(captured);
   for (int level = 1; level <= 100; ++level) {
-    const GammaRamp& ramp = table[static_cast<std::size_t>(level) + 1];
+    const GammaRamp ramp = table[static_cast<std::size_t>(level) + 1];
     EXPECT_EQ(ramp.red[0], 0);
     EXPECT_EQ(ramp.red[1], 0) << level;
     EXPECT_EQ(ramp.green[1], 0) << level;

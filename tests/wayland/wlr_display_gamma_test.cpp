@@ -95,7 +95,7 @@ TEST_F(WlrDisplayGammaTest, EveryOutputGetsEachLevelsTableExactly) {
     filter->ApplyFilterLevel(level);
     gamma->FinishUploads();
     const auto records = compositor.Snapshot();
-    const GammaRamp& ramp = filter->Table()[static_cast<std::size_t>(level) + 1];
+    const GammaRamp ramp = filter->Table()[static_cast<std::size_t>(level) + 1];
     std::vector<std::uint16_t> expected(ramp.red.begin(), ramp.red.end());
     expected.insert(expected.end(), ramp.green.begin(), ramp.green.end());
     expected.insert(expected.end(), ramp.blue.begin(), ramp.blue.end());
@@ -121,7 +121,7 @@ TEST_F(WlrDisplayGammaTest, TablesAreResampledToTheOutputsLength) {
   gamma->FinishUploads();
   const auto table = LastTable(compositor.Snapshot(), output);
   ASSERT_EQ(table.size(), 3 * 1024u);
-  const GammaRamp& ramp = filter->Table()[51];
+  const GammaRamp ramp = filter->Table()[51];
   // round(k * 255 / 1023), worked out by hand.
   const CurveEntry entries[] = {{0, 0},     {1, 0},     {2, 0},      {3, 1},      {4, 1},
                                 {511, 127}, {512, 128}, {1019, 254}, {1021, 255}, {1023, 255}};
