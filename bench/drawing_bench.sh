@@ -58,7 +58,7 @@ for _ in 1 2 3 4; do
   for i in $(seq 1 25); do moves+=(mousemove_relative -- -2 0 sleep 0.01); done
   for i in $(seq 1 25); do moves+=(mousemove_relative -- 2 0 sleep 0.01); done
 done
-server=$(pgrep -o -f "Xvfb $DISPLAY( |\$)")
+server=${XVFB_PID:?the X server started by tests/with-xvfb}
 percent() { echo "scale=1; $1 * 100 / 1000000000 / $seconds" | bc -l; }
 # drag PID: the moves above with the button held from the dial's place; sets `cpu` and
 # `server_cpu` (percent of one core for process PID and the X server) and `seconds`.
