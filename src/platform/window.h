@@ -69,7 +69,7 @@ struct ForegroundWindow {
   // Windows the desktop window, the shell's window and windows of the class "WorkerW"
   // (exactly, letter case included).
   bool is_desktop = false;
-  Rect rect;
+  Rect rect;  // may be left empty for the desktop's own windows
 };
 
 // Screen positions are pixels from the primary screen's top-left corner, as on Windows, on

@@ -337,7 +337,9 @@ TEST(Win32WindowSystem, TheForegroundWindowIsTheDesktopOnlyForTheDesktopsOwnClas
     const std::optional<ForegroundWindow> foreground = system.Foreground();
     ASSERT_TRUE(foreground.has_value());
     EXPECT_EQ(foreground->is_desktop, c.is_desktop);
-    EXPECT_EQ(foreground->rect, screen);
+    if (!c.is_desktop) {
+      EXPECT_EQ(foreground->rect, screen);
+    }
     DestroyWindow(front);
     UnregisterClassW(c.class_name, GetModuleHandleW(nullptr));
   }

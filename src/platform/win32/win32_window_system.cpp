@@ -105,6 +105,9 @@ std::optional<ForegroundWindow> Win32WindowSystem::Foreground() {
   }
   ForegroundWindow result;
   result.is_desktop = foreground_is_desktop_;
+  // The desktop is never a full-screen program. Its rectangle is the whole virtual screen,
+  // which under Wine is a round of requests to its server at every tick of the guard.
+  if (result.is_desktop) return result;
   RECT rect{};
   if (!GetWindowRect(foreground, &rect)) return std::nullopt;
   result.rect = ToLogical(rect, context_.primary.scale);
