@@ -7,6 +7,8 @@
 #     program's calls go through, and the wineserver's own rate for 10 s before the program
 #     started, with the rest of the Wine session up; then the wake-ups from rest themselves
 #     (waits that ended, traced);
+#   - under Wine, the same rest figures of a bare 500 ms poll (bench/win32_polling_anchor), the
+#     least any guard that polls at the program's rate costs there;
 #   - memory at rest: the process's anonymous resident memory (RssAnon), its heap and stacks,
 #     which is what Windows counts as its private bytes;
 #   - one dial change with the full panel open: from the pointer's movement (XTest) to the new
@@ -64,6 +66,13 @@ bench_program() {
 
   if ((${#others[@]})); then
     measure_rest "the wineserver by itself" 10 "${others[@]}"
+    # The floor of any guard that looks every 500 ms under Wine.
+    wine "$windows_build/bench/bench_win32_polling_anchor.exe" >/dev/null 2>&1 & pid=$!
+    pids+=("$pid")
+    sleep 3
+    measure_rest "a bare 500 ms poll (bench/win32_polling_anchor)" 10 "$pid" "${others[@]}"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
   fi
   "$@" >/dev/null 2>&1 & pid=$!; pids+=("$pid")
   wait_drawn $ball_x $ball_y
