@@ -14,18 +14,16 @@ constexpr int kMaxFilterLevel = 100;
 GammaRamp FilterRamp(const GammaRamp& captured, int level);
 
 // Entry 0: the ramp captured from the display; entry 1 + k: the ramp of filter level k.
-// Only the capture is stored. A level's ramp is computed from it when asked: some
-// microseconds per change of level, where 101 stored ramps would keep 155 kB per display
-// resident all day for a dial that mostly rests.
+// Only the capture is stored. A level's ramp is computed from it when asked, in under a
+// microsecond per change of level; 101 stored ramps would keep 155 kB per display resident
+// all day for a dial that mostly rests.
 class GammaTable {
  public:
-  static constexpr std::size_t kEntries = 102;
-
   // Nothing captured: every entry is all zero.
   GammaTable() = default;
   explicit GammaTable(const GammaRamp& captured) : captured_(captured) {}
 
-  // `entry` below kEntries.
+  // `entry` from 0 to 101.
   GammaRamp operator[](std::size_t entry) const {
     return entry == 0 ? captured_ : FilterRamp(captured_, static_cast<int>(entry) - 1);
   }
