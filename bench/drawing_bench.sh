@@ -3,7 +3,8 @@
 #   - the dial dragged for 2 s (200 moves of the pointer, 10 ms apart, through XTest): the CPU
 #     time of the program and of the X server, in percent of one core; then the same drag over a
 #     minimal Qt window in the bar's place that repaints a square under the pointer at every
-#     move (bench/minimal_qt_window --follow-pointer), and the ratios;
+#     move (bench/minimal_qt_window --follow-pointer), and the ratios, in ROUNDS rounds
+#     (default 5) with their median;
 #   - the anonymous memory (RssAnon, and the private dirty pages of smaps_rollup) at rest
 #     after start-up, against a minimal frameless Qt window (bench/minimal_qt_window) started
 #     beside it; their ratio.
@@ -75,17 +76,40 @@ drag() {
   xdotool mouseup 1
 }
 
-drag "$pid"
-echo "dial dragged for $(printf %.2f "$seconds") s (200 moves): program $cpu %," \
-     "X server $server_cpu % of a core"
-program_cpu=$cpu program_server_cpu=$server_cpu
+# open_program: starts the program again and opens its full panel; sets pid.
+open_program() {
+  "$program" 2>/dev/null & pid=$!; pids+=("$pid")
+  sleep 2
+  "$program" 2>/dev/null
+  sleep 1
+}
 
-# The anchor: a minimal Qt window where the bar was, repainting a square under the pointer at
-# every move of the same drag; what following a drag costs any Qt window on this display.
-kill "$pid"
-"$minimal_window" --follow-pointer "$bar_x" "$bar_y" "$bar_w" "$bar_h" & anchor=$!; pids+=("$anchor")
-sleep 1
-drag "$anchor"
-echo "minimal Qt window following the same drag for $(printf %.2f "$seconds") s: $cpu %," \
-     "X server $server_cpu %; ratios $(echo "scale=2; $program_cpu / $cpu" | bc -l)x," \
-     "X server $(echo "scale=2; $program_server_cpu / $server_cpu" | bc -l)x"
+# Rounds of the program's drag and the anchor's in turns: one round varies by a factor of two
+# on a shared machine, the median of several much less.
+rounds=${ROUNDS:-5}
+: >"$work/ratios"
+: >"$work/server_ratios"
+for ((round = 1; round <= rounds; round++)); do
+  ((round == 1)) || open_program
+  drag "$pid"
+  program_cpu=$cpu program_server_cpu=$server_cpu program_seconds=$seconds
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  # The anchor: a minimal Qt window where the bar was, repainting a square under the pointer
+  # at every move of the same drag; what following a drag costs any Qt window on this display.
+  "$minimal_window" --follow-pointer "$bar_x" "$bar_y" "$bar_w" "$bar_h" & anchor=$!
+  pids+=("$anchor")
+  sleep 1
+  drag "$anchor"
+  kill "$anchor"
+  wait "$anchor" 2>/dev/null || true
+  ratio=$(echo "scale=2; $program_cpu / $cpu" | bc -l)
+  server_ratio=$(echo "scale=2; $program_server_cpu / $server_cpu" | bc -l)
+  echo "round $round: dial dragged for $(printf %.2f "$program_seconds") s (200 moves):" \
+       "program $program_cpu %, X server $program_server_cpu % of a core; minimal Qt window" \
+       "$cpu %, X server $server_cpu %; ratios ${ratio}x, X server ${server_ratio}x"
+  echo "$ratio" >>"$work/ratios"
+  echo "$server_ratio" >>"$work/server_ratios"
+done
+echo "drag ratios, median of $rounds rounds: program $(median <"$work/ratios")x," \
+     "X server $(median <"$work/server_ratios")x"
