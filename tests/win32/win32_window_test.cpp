@@ -337,9 +337,8 @@ TEST(Win32WindowSystem, TheForegroundWindowIsTheDesktopOnlyForTheDesktopsOwnClas
     const std::optional<ForegroundWindow> foreground = system.Foreground();
     ASSERT_TRUE(foreground.has_value());
     EXPECT_EQ(foreground->is_desktop, c.is_desktop);
-    if (!c.is_desktop) {
-      EXPECT_EQ(foreground->rect, screen);
-    }
+    // The desktop's rectangle is never asked: it could never make a full-screen program.
+    EXPECT_EQ(foreground->rect, c.is_desktop ? Rect{} : screen);
     DestroyWindow(front);
     UnregisterClassW(c.class_name, GetModuleHandleW(nullptr));
   }
