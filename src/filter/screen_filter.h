@@ -63,7 +63,8 @@ class ScreenFilter {
   bool ShowsLevel() const { return shown_entry_ && *shown_entry_ > 1; }
   // The primary display's table; all zero while no display is captured.
   const GammaTable& Table() const;
-  // The table of `display`; nullptr while it is not captured.
+  // The table of `display`; nullptr while it is not captured. Valid until the displays
+  // change: the tables live with the captured displays' list.
   const GammaTable* TableOf(DisplayId display) const;
   // How many low bits of each value `display` drops, once learned.
   std::optional<int> LostBitsOf(DisplayId display) const;
