@@ -268,9 +268,10 @@ TEST_F(SceneWindowTest, TellsWhenItComesToTheForegroundAndLeavesIt) {
   DestroyWindow(other);
 }
 
-// The full-screen guard raises the window at every tick that finds no full-screen program;
-// the system is asked to move it only when a shown window lies above it.
-TEST_F(SceneWindowTest, ARaiseMovesTheWindowOnlyWhenAShownWindowLiesAbove) {
+// The full-screen guard raises the window at every tick that finds no full-screen program,
+// after asking for the window in front; the system is asked to move it only when a shown
+// window lies above it, and the z-order is looked at only once something changed in front.
+TEST_F(SceneWindowTest, ARaiseMovesTheWindowOnlyWhenAShownWindowCameAbove) {
   auto window = Make({"TavimoraForm", 200, 100, true, false});
   int restacks = 0;
   system_.SetMessageHook(
@@ -282,31 +283,54 @@ TEST_F(SceneWindowTest, ARaiseMovesTheWindowOnlyWhenAShownWindowLiesAbove) {
         }
         return std::nullopt;
       });
-  window->Show();
-  PumpMessages();
-  const int shown = restacks;
-  window->Raise();
-  EXPECT_EQ(restacks, shown) << "on top already";
-
+  const auto guard_tick = [&] {
+    system_.Foreground();
+    window->Raise();
+    PumpMessages();
+  };
   const auto topmost = [](DWORD style) {
     return CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"above", WS_POPUP | style, 0, 0, 50, 50,
                            nullptr, nullptr, nullptr, nullptr);
   };
+  window->Show();
+  PumpMessages();
+  const int shown = restacks;
+  guard_tick();
+  EXPECT_EQ(restacks, shown) << "on top already";
+
   const HWND hidden = topmost(0);
-  window->Raise();
+  SetForegroundWindow(hidden);
+  guard_tick();
   EXPECT_EQ(restacks, shown) << "a hidden window covers nothing";
 
-  const HWND cover = topmost(WS_VISIBLE);
-  window->Raise();
-  EXPECT_EQ(restacks, shown + 1);
+  // Shown without coming in front: a change the window system cannot have seen.
+  const HWND cover = topmost(0);
+  ShowWindow(cover, SW_SHOWNOACTIVATE);
+  guard_tick();
+  EXPECT_EQ(restacks, shown) << "nothing changed in front";
+
+  SetForegroundWindow(cover);
+  guard_tick();
+  EXPECT_EQ(restacks, shown + 1) << "the cover came in front";
   // The window now comes before the cover in the z-order, from the top.
   HWND first = GetTopWindow(nullptr);
   while (first != nullptr && first != window->Handle() && first != cover) {
     first = GetWindow(first, GW_HWNDNEXT);
   }
   EXPECT_EQ(first, window->Handle());
-  window->Raise();
+  guard_tick();
   EXPECT_EQ(restacks, shown + 1) << "on top again";
+
+  // Shown again, the window may lie under what came while it was hidden (Windows leaves a
+  // shown window where it lay; Wine puts it on top, so the cover comes over it here after the
+  // show): the first raise looks again.
+  window->Hide();
+  window->Show();
+  PumpMessages();
+  SetWindowPos(cover, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  const int shown_again = restacks;
+  guard_tick();
+  EXPECT_EQ(restacks, shown_again + 1) << "shown again under the cover";
   system_.SetMessageHook(nullptr);
   DestroyWindow(cover);
   DestroyWindow(hidden);

@@ -264,6 +264,7 @@ void Win32Window::Show() {
 
 void Win32Window::Hide() {
   if (!window_) return;
+  raised_at_.reset();
   ShowWindow(window_.get(), SW_HIDE);
   UpdateAnimation();
 }
@@ -272,8 +273,13 @@ void Win32Window::Raise() {
   if (!window_) return;
   // A stay-on-top window that no shown window covers is where a raise would put it: the
   // system would only go through the z-order again, which under Wine is a round of requests
-  // to its server.
-  if (stay_on_top_ && IsVisible() && IsTopmost() && NoShownWindowAbove()) return;
+  // to its server. Nothing can have come over it while nothing changed in front, and then
+  // even the walk down the z-order is spared.
+  if (stay_on_top_ && IsVisible() && IsTopmost()) {
+    const bool unchanged = raised_at_ == context_.front_changes;
+    raised_at_ = context_.front_changes;
+    if (unchanged || NoShownWindowAbove()) return;
+  }
   SetWindowPos(window_.get(), stay_on_top_ ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }

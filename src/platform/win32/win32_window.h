@@ -25,6 +25,10 @@ using MessageHook = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPA
 struct WindowContext {
   PrimaryMonitor primary = QueryPrimaryMonitor();
   MessageHook hook;
+  // How many changes in front the window system has seen: another window in front, the one in
+  // front moved, minimised or restored, the primary monitor changed. Only such a change can
+  // bring a window over one that stays on top.
+  std::uint64_t front_changes = 0;
 };
 
 // A layered top-level window (WS_EX_LAYERED | WS_EX_TOOLWINDOW: per-pixel alpha, no taskbar
@@ -98,6 +102,9 @@ class Win32Window : public Window, private MessageTarget {
   RoutedWindow window_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   double scale_ = 1;
+  // The count of changes in front at the last raise; none while the window is hidden, as it
+  // may come back under a window that came meanwhile.
+  std::optional<std::uint64_t> raised_at_;
   RECT shown_{};    // physical pixels
   POINT origin_{};  // the shown part's top-left in the drawn scene, physical pixels
 

@@ -45,7 +45,12 @@ void Win32WindowSystem::ScreenMayHaveChanged() {
   if (context_.primary == announced_) return;
   announced_ = context_.primary;
   if (OnScreenChanged) OnScreenChanged();
-  front_changes_.Notify();  // DesktopRect answers anew
+  FrontChanged();  // DesktopRect answers anew
+}
+
+void Win32WindowSystem::FrontChanged() {
+  ++context_.front_changes;
+  front_changes_.Notify();
 }
 
 void Win32WindowSystem::LookForScreenChange() {
@@ -97,6 +102,9 @@ std::optional<ForegroundWindow> Win32WindowSystem::Foreground() {
   const HWND foreground = GetForegroundWindow();
   if (foreground == nullptr) return std::nullopt;
   if (foreground != foreground_) {
+    // Where no window events come, what this query finds is all that is seen of changes in
+    // front; where they come, it sees them too, when the guard looks after an event.
+    ++context_.front_changes;
     wchar_t class_name[256] = {};
     if (GetClassNameW(foreground, class_name, std::size(class_name)) == 0) return std::nullopt;
     foreground_ = foreground;
@@ -110,6 +118,8 @@ std::optional<ForegroundWindow> Win32WindowSystem::Foreground() {
   if (result.is_desktop) return result;
   RECT rect{};
   if (!GetWindowRect(foreground, &rect)) return std::nullopt;
+  if (!EqualRect(&rect, &foreground_rect_)) ++context_.front_changes;
+  foreground_rect_ = rect;
   result.rect = ToLogical(rect, context_.primary.scale);
   return result;
 }

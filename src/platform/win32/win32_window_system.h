@@ -52,6 +52,8 @@ class Win32WindowSystem : public WindowSystem {
 
  private:
   void ScreenMayHaveChanged();
+  // Counts a change in front for the windows' raises, and tells the listeners.
+  void FrontChanged();
   // Called from within the foreground's query: the change is told later, from the loop.
   void LookForScreenChange();
 
@@ -67,10 +69,11 @@ class Win32WindowSystem : public WindowSystem {
   // class, and the guard asks about the same window again and again.
   HWND foreground_ = nullptr;
   bool foreground_is_desktop_ = false;
+  RECT foreground_rect_{};  // where the window in front lay at the last query, physical pixels
   // The hooks run while somebody listens.
   std::unique_ptr<FrontEventHooks> front_hooks_;
   NoticeList front_changes_{[this](bool listened) {
-    front_hooks_ = listened ? std::make_unique<FrontEventHooks>([this] { front_changes_.Notify(); })
+    front_hooks_ = listened ? std::make_unique<FrontEventHooks>([this] { FrontChanged(); })
                             : nullptr;
   }};
 };
