@@ -4,7 +4,10 @@
 #     time of the program and of the X server, in percent of one core; then the same drag over a
 #     minimal Qt window in the bar's place that repaints a square under the pointer at every
 #     move (bench/minimal_qt_window --follow-pointer), and the ratios, in ROUNDS rounds
-#     (default 5) with their median;
+#     (default 5) with their median; then the same again for the minimal window with a second,
+#     translucent one in the middle of the screen that writes the pointer's place at every move
+#     (--show-value), the least a program costs that shows the dragged value in a window of its
+#     own, as the program's level display does;
 #   - the anonymous memory (RssAnon, and the private dirty pages of smaps_rollup) at rest
 #     after start-up, against a minimal frameless Qt window (bench/minimal_qt_window) started
 #     beside it; their ratio.
@@ -89,6 +92,17 @@ open_program() {
 rounds=${ROUNDS:-5}
 : >"$work/ratios"
 : >"$work/server_ratios"
+: >"$work/two_window_ratios"
+: >"$work/two_window_server_ratios"
+# drag_anchor ARGS...: the drag over the minimal window started with ARGS after its place.
+drag_anchor() {
+  "$minimal_window" --follow-pointer "$bar_x" "$bar_y" "$bar_w" "$bar_h" "$@" & anchor=$!
+  pids+=("$anchor")
+  sleep 1
+  drag "$anchor"
+  kill "$anchor"
+  wait "$anchor" 2>/dev/null || true
+}
 for ((round = 1; round <= rounds; round++)); do
   ((round == 1)) || open_program
   drag "$pid"
@@ -97,12 +111,7 @@ for ((round = 1; round <= rounds; round++)); do
   wait "$pid" 2>/dev/null || true
   # The anchor: a minimal Qt window where the bar was, repainting a square under the pointer
   # at every move of the same drag; what following a drag costs any Qt window on this display.
-  "$minimal_window" --follow-pointer "$bar_x" "$bar_y" "$bar_w" "$bar_h" & anchor=$!
-  pids+=("$anchor")
-  sleep 1
-  drag "$anchor"
-  kill "$anchor"
-  wait "$anchor" 2>/dev/null || true
+  drag_anchor
   ratio=$(echo "scale=2; $program_cpu / $cpu" | bc -l)
   server_ratio=$(echo "scale=2; $program_server_cpu / $server_cpu" | bc -l)
   echo "round $round: dial dragged for $(printf %.2f "$program_seconds") s (200 moves):" \
@@ -110,6 +119,15 @@ for ((round = 1; round <= rounds; round++)); do
        "$cpu %, X server $server_cpu %; ratios ${ratio}x, X server ${server_ratio}x"
   echo "$ratio" >>"$work/ratios"
   echo "$server_ratio" >>"$work/server_ratios"
+  drag_anchor --show-value
+  ratio=$(echo "scale=2; $program_cpu / $cpu" | bc -l)
+  server_ratio=$(echo "scale=2; $program_server_cpu / $server_cpu" | bc -l)
+  echo "  with the value shown in a second window: $cpu %, X server $server_cpu %;" \
+       "ratios ${ratio}x, X server ${server_ratio}x"
+  echo "$ratio" >>"$work/two_window_ratios"
+  echo "$server_ratio" >>"$work/two_window_server_ratios"
 done
 echo "drag ratios, median of $rounds rounds: program $(median <"$work/ratios")x," \
-     "X server $(median <"$work/server_ratios")x"
+     "X server $(median <"$work/server_ratios")x; against the minimal window with the value" \
+     "shown in a second one: program $(median <"$work/two_window_ratios")x," \
+     "X server $(median <"$work/two_window_server_ratios")x"

@@ -7,11 +7,15 @@
 //
 // The anchor of the drag benchmark, with --follow-pointer: the least a Qt window does to follow
 // a drag over it. A plain window that repaints a small square under the pointer at every move.
+// With --show-value as well, a second, translucent window in the middle of the screen that
+// the mouse passes through writes the pointer's place at every move, as a program that shows
+// the value being dragged in a window of its own must do.
 //
 // Usage: minimal_qt_window [--quit-after-paint]
-//        minimal_qt_window --follow-pointer X Y WIDTH HEIGHT
+//        minimal_qt_window --follow-pointer X Y WIDTH HEIGHT [--show-value]
 //   --quit-after-paint  ends the event loop once the first paint has reached the window
 //   --follow-pointer    the pointer-following window, at that place and of that size
+//   --show-value        the second window, showing the value
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -52,10 +56,45 @@ class BallWindow : public QWidget {
   bool quit_after_paint_;
 };
 
+class ValueWindow : public QWidget {
+ public:
+  ValueWindow()
+      : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                             Qt::WindowTransparentForInput) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+  }
+
+  void SetValue(int value) {
+    if (value == value_) return;
+    value_ = value;
+    update(kTextBox);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(event->rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xf0, 0xf0, 0xf0, 0xe0));
+    painter.drawRoundedRect(rect(), 16, 16);
+    painter.setPen(QColor(0x78, 0x78, 0x78));
+    painter.drawText(kTextBox, Qt::AlignCenter, QString::number(value_) + QLatin1Char('%'));
+  }
+
+ private:
+  static constexpr QRect kTextBox{20, 20, 100, 50};
+  int value_ = 0;
+};
+
 class PointerWindow : public QWidget {
  public:
-  PointerWindow()
-      : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  explicit PointerWindow(ValueWindow* value_window)
+      : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+        value_window_(value_window) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
   }
@@ -65,6 +104,7 @@ class PointerWindow : public QWidget {
     const QRect before = Square();
     pointer_ = event->position().toPoint();
     update(before.united(Square()));
+    if (value_window_ != nullptr) value_window_->SetValue(pointer_.x());
   }
 
   void paintEvent(QPaintEvent* event) override {
@@ -76,6 +116,7 @@ class PointerWindow : public QWidget {
  private:
   QRect Square() const { return QRect(pointer_ - QPoint(10, 10), QSize(20, 20)); }
 
+  ValueWindow* value_window_;
   QPoint pointer_{-100, -100};
 };
 
@@ -99,7 +140,15 @@ std::optional<QRect> FollowPointerBox(const QStringList& arguments) {
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   if (const std::optional<QRect> box = FollowPointerBox(QCoreApplication::arguments())) {
-    PointerWindow window;
+    std::optional<ValueWindow> value_window;
+    if (QCoreApplication::arguments().contains(QStringLiteral("--show-value"))) {
+      value_window.emplace();
+      const QRect screen = QGuiApplication::primaryScreen()->geometry();
+      value_window->setGeometry(QRect(0, 0, 140, 136).translated(screen.center() -
+                                                                  QPoint(70, 68)));
+      value_window->show();
+    }
+    PointerWindow window(value_window ? &*value_window : nullptr);
     window.setGeometry(*box);
     window.show();
     return QApplication::exec();
