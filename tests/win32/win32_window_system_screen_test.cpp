@@ -18,5 +18,26 @@ TEST(Win32WindowSystemScreen, ABroadcastThatLeavesThePrimaryMonitorAsItWasChange
   EXPECT_EQ(front_notices, 0) << "the guard sleeps on";
 }
 
+// The guard's look under Wine asks only whether the monitor found primary last still is, and
+// where; any difference sends it to find the primary monitor anew.
+TEST(Win32WindowSystemScreen, ThePrimaryMonitorIsStillPrimaryOnlyAsFound) {
+  const PrimaryMonitor found = QueryPrimaryMonitor();
+  ASSERT_NE(found.handle, nullptr);
+  EXPECT_TRUE(IsStillPrimary(found));
+  struct Case {
+    const char* what;
+    void (*change)(PrimaryMonitor&);
+  };
+  for (const Case& c : {
+           Case{"another size", [](PrimaryMonitor& m) { m.rect.right += 1; }},
+           Case{"another device", [](PrimaryMonitor& m) { m.device += L"0"; }},
+           Case{"no monitor", [](PrimaryMonitor& m) { m.handle = nullptr; }},
+       }) {
+    PrimaryMonitor changed = found;
+    c.change(changed);
+    EXPECT_FALSE(IsStillPrimary(changed)) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace tavimora::win32

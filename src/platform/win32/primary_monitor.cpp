@@ -10,13 +10,19 @@ HMONITOR PrimaryHandle() {
   return MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
 }
 
+bool MonitorInfo(HMONITOR monitor, MONITORINFOEXW& info) {
+  info = {};
+  info.cbSize = sizeof info;
+  return monitor != nullptr && GetMonitorInfoW(monitor, &info);
+}
+
 PrimaryMonitor PlaceOf(HMONITOR monitor) {
   PrimaryMonitor primary;
-  MONITORINFOEXW info{};
-  info.cbSize = sizeof info;
-  if (monitor != nullptr && GetMonitorInfoW(monitor, &info)) {
+  MONITORINFOEXW info;
+  if (MonitorInfo(monitor, info)) {
     primary.rect = info.rcMonitor;
     primary.device = info.szDevice;
+    primary.handle = monitor;
   } else {
     primary.rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
@@ -25,8 +31,10 @@ PrimaryMonitor PlaceOf(HMONITOR monitor) {
 
 }  // namespace
 
-PrimaryMonitor QueryPrimaryPlace() {
-  return PlaceOf(PrimaryHandle());
+bool IsStillPrimary(const PrimaryMonitor& known) {
+  MONITORINFOEXW info;
+  return MonitorInfo(known.handle, info) && (info.dwFlags & MONITORINFOF_PRIMARY) != 0 &&
+         EqualRect(&info.rcMonitor, &known.rect) && known.device == info.szDevice;
 }
 
 PrimaryMonitor QueryPrimaryMonitor() {

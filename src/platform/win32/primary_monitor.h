@@ -12,19 +12,18 @@ struct PrimaryMonitor {
   RECT rect{};          // physical pixels; the primary monitor's top-left is (0, 0)
   double scale = 1;     // physical pixels per program pixel: 1.5 at 150 %
   std::wstring device;  // "\\.\DISPLAY1": which monitor is primary, when two are alike
+  HMONITOR handle = nullptr;  // as found; a handle says nothing of the place by itself
 
-  // Which monitor is primary and where, without its scale.
-  bool SamePlace(const PrimaryMonitor& other) const {
-    return EqualRect(&rect, &other.rect) && device == other.device;
-  }
   bool operator==(const PrimaryMonitor& other) const {
-    return SamePlace(other) && scale == other.scale;
+    return EqualRect(&rect, &other.rect) && device == other.device && scale == other.scale;
   }
 };
 
 PrimaryMonitor QueryPrimaryMonitor();
-// Only the rectangle and the device, a call fewer: the scale stays 1.
-PrimaryMonitor QueryPrimaryPlace();
+// Whether the monitor `known` names is still the primary one, at the same place, under the
+// same device name: one call, where finding the primary monitor anew takes two. Its scale is
+// left out.
+bool IsStillPrimary(const PrimaryMonitor& known);
 
 // The scale that goes with a DPI value (96 is 100 %).
 inline double ScaleOfDpi(unsigned dpi) {

@@ -41,9 +41,11 @@ Win32WindowSystem::~Win32WindowSystem() = default;
 void Win32WindowSystem::ScreenMayHaveChanged() {
   context_.primary = QueryPrimaryMonitor();
   // Both broadcasts also come for changes that leave the primary monitor as it was (another
-  // monitor's mode, the taskbar moved): the ball stays where it is then.
-  if (context_.primary == announced_) return;
+  // monitor's mode, the taskbar moved): the ball stays where it is then. The handle is taken
+  // all the same, for the next look to ask about.
+  const bool unchanged = context_.primary == announced_;
   announced_ = context_.primary;
+  if (unchanged) return;
   if (OnScreenChanged) OnScreenChanged();
   FrontChanged();  // DesktopRect answers anew
 }
@@ -61,7 +63,7 @@ void Win32WindowSystem::LookForScreenChange() {
   constexpr int kTicksPerLook = 4;
   if (++ticks_since_look_ < kTicksPerLook) return;
   ticks_since_look_ = 0;
-  if (screen_check_posted_ || QueryPrimaryPlace().SamePlace(announced_)) return;
+  if (screen_check_posted_ || IsStillPrimary(announced_)) return;
   screen_check_posted_ =
       PostMessageW(screen_listener_.Handle(), kScreenChangedMessage, 0, 0) != FALSE;
 }
