@@ -34,8 +34,10 @@ bench_desktop finish
 keep_foreground_in_wine
 # The Wine server of this prefix, kept running between the starts as a desktop session keeps
 # it, so that the start-up figure is the program's and not the server's.
+# It is left to the prefix's own ending (wineserver -k), which ends every Wine process with it:
+# a server killed first would leave the prefix's services running without it.
 wineserver -k 2>/dev/null || true
-wineserver -f -p & wineserver_pid=$!; pids+=("$wineserver_pid")
+wineserver -f -p & wineserver_pid=$!
 sleep 1
 
 # Points of the layout: inside the visible half of the ball at rest; the mini panel's ball once
