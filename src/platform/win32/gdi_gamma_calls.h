@@ -23,7 +23,8 @@ class GdiGammaCalls {
   virtual ~GdiGammaCalls() = default;
   // EnumDisplayDevicesW: every adapter's device, in the system's order.
   virtual std::vector<Device> ListDevices() = 0;
-  // GetDeviceGammaRamp and SetDeviceGammaRamp on a context of the device made for the call.
+  // GetDeviceGammaRamp and SetDeviceGammaRamp on a context of the device, kept until the
+  // devices are listed again.
   virtual bool GetRamp(const std::wstring& device, GammaRamp& ramp) = 0;
   virtual bool SetRamp(const std::wstring& device, const GammaRamp& ramp) = 0;
 };
