@@ -9,7 +9,9 @@ process_cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # CPU time of all the threads of process $1 so far, in nanoseconds, as the scheduler sums it:
 # exact, where the clock ticks above are a sample at each tick (a 2 s run has 200 of them).
 # Threads that have ended are no longer in it.
-process_cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d\n", s}'; }
+# Printed as a float without decimals: mawk's %d stops at 2^31 - 1, some 2.1 s, which a
+# server reaches early in a benchmark, and its differences would then read 0.
+process_cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
 # Context switches of all the threads of process $1 so far: each one ends a wait, for a timer,
 # an event or another process's answer.
 process_switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ {s += $2} END {print s}'; }
