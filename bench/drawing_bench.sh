@@ -90,10 +90,10 @@ open_program() {
 # Rounds of the program's drag and the anchor's in turns: one round varies by a factor of two
 # on a shared machine, the median of several much less.
 rounds=${ROUNDS:-5}
-: >"$work/ratios"
-: >"$work/server_ratios"
-: >"$work/two_window_ratios"
-: >"$work/two_window_server_ratios"
+for anchor_name in one_window two_window; do
+  : >"$work/${anchor_name}_ratios"
+  : >"$work/${anchor_name}_server_ratios"
+done
 # drag_anchor ARGS...: the drag over the minimal window started with ARGS after its place.
 drag_anchor() {
   "$minimal_window" --follow-pointer "$bar_x" "$bar_y" "$bar_w" "$bar_h" "$@" & anchor=$!
@@ -102,6 +102,14 @@ drag_anchor() {
   drag "$anchor"
   kill "$anchor"
   wait "$anchor" 2>/dev/null || true
+}
+# ratios_to ANCHOR: the program's drag over the anchor's just measured; sets `ratio` and
+# `server_ratio` and adds them to the anchor's lists.
+ratios_to() {
+  ratio=$(echo "scale=2; $program_cpu / $cpu" | bc -l)
+  server_ratio=$(echo "scale=2; $program_server_cpu / $server_cpu" | bc -l)
+  echo "$ratio" >>"$work/$1_ratios"
+  echo "$server_ratio" >>"$work/$1_server_ratios"
 }
 for ((round = 1; round <= rounds; round++)); do
   ((round == 1)) || open_program
@@ -112,22 +120,18 @@ for ((round = 1; round <= rounds; round++)); do
   # The anchor: a minimal Qt window where the bar was, repainting a square under the pointer
   # at every move of the same drag; what following a drag costs any Qt window on this display.
   drag_anchor
-  ratio=$(echo "scale=2; $program_cpu / $cpu" | bc -l)
-  server_ratio=$(echo "scale=2; $program_server_cpu / $server_cpu" | bc -l)
+  ratios_to one_window
   echo "round $round: dial dragged for $(printf %.2f "$program_seconds") s (200 moves):" \
        "program $program_cpu %, X server $program_server_cpu % of a core; minimal Qt window" \
        "$cpu %, X server $server_cpu %; ratios ${ratio}x, X server ${server_ratio}x"
-  echo "$ratio" >>"$work/ratios"
-  echo "$server_ratio" >>"$work/server_ratios"
   drag_anchor --show-value
-  ratio=$(echo "scale=2; $program_cpu / $cpu" | bc -l)
-  server_ratio=$(echo "scale=2; $program_server_cpu / $server_cpu" | bc -l)
+  ratios_to two_window
   echo "  with the value shown in a second window: $cpu %, X server $server_cpu %;" \
        "ratios ${ratio}x, X server ${server_ratio}x"
-  echo "$ratio" >>"$work/two_window_ratios"
-  echo "$server_ratio" >>"$work/two_window_server_ratios"
 done
-echo "drag ratios, median of $rounds rounds: program $(median <"$work/ratios")x," \
-     "X server $(median <"$work/server_ratios")x; against the minimal window with the value" \
-     "shown in a second one: program $(median <"$work/two_window_ratios")x," \
+echo "drag ratios, median of $rounds rounds:" \
+     "program $(median <"$work/one_window_ratios")x," \
+     "X server $(median <"$work/one_window_server_ratios")x;" \
+     "against the minimal window with the value shown in a second one:" \
+     "program $(median <"$work/two_window_ratios")x," \
      "X server $(median <"$work/two_window_server_ratios")x"
