@@ -58,27 +58,15 @@ std::optional<std::string> ConfigStore::ReadUid() {
 }
 
 std::string ConfigStore::ReadHotkey(const char* name, std::string_view fallback) {
-  const auto key = OpenConfigKey();
-  if (!key || !key->ValueExists(name)) return std::string(fallback);
-  return key->ReadString(name);
+  return ReadOwn<std::string>(name).value_or(std::string(fallback));
 }
 
 std::int32_t ConfigStore::ReadSmart() {
-  const auto key = OpenConfigKey();
-  if (!key || !key->ValueExists("smart")) return 0;
-  return key->ReadInteger("smart");
+  return ReadOwn<std::int32_t>("smart").value_or(0);
 }
 
 std::optional<std::string> ConfigStore::ReadPlaceText(const char* name) {
-  const auto key = OpenConfigKey();
-  if (!key || !key->ValueExists(name)) return std::nullopt;
-  try {
-    return key->ReadString(name);
-  } catch (const RegistryError& error) {
-    // A place of the wrong kind is no place; the program goes on without it.
-    debug_.Write(std::string("place value ") + name + " ignored: " + error.what());
-    return std::nullopt;
-  }
+  return ReadOwn<std::string>(name);
 }
 
 bool ConfigStore::WriteSmart(std::int32_t smart) {
@@ -106,6 +94,24 @@ std::unique_ptr<SettingsKey> ConfigStore::OpenConfigKey() {
   } catch (const RegistryError& error) {
     NoteFailure(error.what());
     return nullptr;
+  }
+}
+
+// These settings are written by hand and nothing else hangs on them: one that cannot be read is
+// said and its default taken, where a box would stop the start or the other hotkeys with it.
+template <typename Value>
+std::optional<Value> ConfigStore::ReadOwn(const char* name) {
+  const auto key = OpenConfigKey();
+  if (!key || !key->ValueExists(name)) return std::nullopt;
+  try {
+    if constexpr (std::is_same_v<Value, std::string>) {
+      return key->ReadString(name);
+    } else {
+      return key->ReadInteger(name);
+    }
+  } catch (const RegistryError& error) {
+    debug_.Write(std::string(name) + " is ignored and its default used: " + error.what());
+    return std::nullopt;
   }
 }
 

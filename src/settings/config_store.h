@@ -16,9 +16,10 @@ inline constexpr const char* kConfigKey =
     "Software\\应用程序向导生成的本地应用程序\\Tavimora\\Config";
 
 // The values that outlive the process. Nothing is cached: every call opens the key,
-// reads or writes one value and closes the key again. A value of the wrong type raises
-// RegistryError to the caller. The text readers give "null" for a missing value and nothing
-// when the key cannot be opened, so that no store is never taken for a stored text.
+// reads or writes one value and closes the key again. A value of the wrong type among pos,
+// autorun, currentversion and uid raises RegistryError to the caller. The text readers give
+// "null" for a missing value and nothing when the key cannot be opened, so that no store is
+// never taken for a stored text.
 //
 // A store that fails (it cannot be read or created, or a write does not reach it) is said
 // once: its reason is logged when first met, and raised as RegistryError by the first write it
@@ -38,19 +39,25 @@ class ConfigStore {
   bool WriteCurrentVersion(const std::string& version);
   std::optional<std::string> ReadUid();
   bool WriteUid(const std::string& uid);
-  // A hotkey setting (hotkey_up, hotkey_down, hotkey_toggle): `fallback` when missing or when
-  // the key cannot be opened; nothing is written.
+  // The program's own settings below never raise: one of the wrong type is logged in one line
+  // and read as its default, as one that is missing or a key that cannot be opened.
+  //
+  // A hotkey setting (hotkey_up, hotkey_down, hotkey_toggle), `fallback` by default; nothing
+  // is written.
   std::string ReadHotkey(const char* name, std::string_view fallback);
   // Smart adjustment, off until the user turns it on.
   std::int32_t ReadSmart();
   bool WriteSmart(std::int32_t smart);
-  // A place the user wrote as text ("lat", "lon"): nothing when missing, unreadable or not
-  // text; the caller judges the text.
+  // A place the user wrote as text ("lat", "lon"), nothing by default; the caller judges the
+  // text.
   std::optional<std::string> ReadPlaceText(const char* name);
 
  private:
   // The key, or nullptr when the store failed.
   std::unique_ptr<SettingsKey> OpenConfigKey();
+  // One of the program's own settings; nothing when it is missing or cannot be read.
+  template <typename Value>
+  std::optional<Value> ReadOwn(const char* name);
   template <typename Value>
   bool Write(const char* name, const Value& value);
   void NoteFailure(const std::string& reason);

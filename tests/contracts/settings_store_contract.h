@@ -17,8 +17,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/autostart.h"
 #include "platform/settings_store.h"
+#include "platform/sim/sim_debug_output.h"
 #include "settings/config_store.h"
+#include "settings/run_entry.h"
 
 namespace tavimora::contracts {
 
@@ -125,9 +128,54 @@ TYPED_TEST_P(SettingsStoreContract, AFailedReadSaysWhichValueWhereAndWhatToDo) {
   EXPECT_EQ(this->ErrorOf([&] { key->ReadString("missing"); }), missing);
 }
 
+// Where the start at login goes does not matter to the settings read here.
+class NowhereToStart : public Autostart {
+ public:
+  std::string ProgramPath() override { return "tavimora"; }
+  std::unique_ptr<RunKey> OpenRunKey() override { return nullptr; }
+};
+
+// Smart adjustment, the hotkeys and the place are the program's own settings, which a person
+// writes by hand: one of the wrong type is said in one line and read as its default, so that
+// the start and the other settings go on. The level, the start at login and the reports'
+// values still fail their reader, for the person to see.
+TYPED_TEST_P(SettingsStoreContract, AMistypedSettingOfTheProgramsOwnIsSaidAndItsDefaultTaken) {
+  this->subject->Plant(kContractKey, "smart", ValueType::String, 0, "1");
+  this->subject->Plant(kContractKey, "hotkey_up", ValueType::Dword, 1, "");
+  this->subject->Plant(kContractKey, "hotkey_down", ValueType::String, 0, "Ctrl+F9");
+  this->subject->Plant(kContractKey, "lat", ValueType::Dword, 40, "");
+  this->subject->Plant(kContractKey, "lon", ValueType::String, 0, "116.4");
+  this->subject->Plant(kContractKey, "pos", ValueType::String, 0, "35");
+  sim::SimDebugOutput debug;
+  NowhereToStart autostart;
+  RunEntry run_entry{autostart, debug};
+  ConfigStore config{this->subject->Store(), debug, run_entry};
+
+  EXPECT_EQ(config.ReadSmart(), 0);
+  EXPECT_EQ(config.ReadHotkey("hotkey_up", "Ctrl+Alt+PageUp"), "Ctrl+Alt+PageUp");
+  EXPECT_EQ(config.ReadHotkey("hotkey_down", "Ctrl+Alt+PageDown"), "Ctrl+F9");
+  EXPECT_EQ(config.ReadPlaceText("lat"), std::nullopt);
+  EXPECT_EQ(config.ReadPlaceText("lon"), "116.4");
+  const std::string where = this->subject->TypeWhere(kContractKey);
+  EXPECT_THAT(
+      debug.lines,
+      testing::ElementsAre(
+          "smart is ignored and its default used: Invalid data type for 'smart': it is stored as "
+          "REG_SZ but must be REG_DWORD. Correct or delete the value in " +
+              where + ".",
+          "hotkey_up is ignored and its default used: Invalid data type for 'hotkey_up': it is "
+          "stored as REG_DWORD but must be REG_SZ. Correct or delete the value in " +
+              where + ".",
+          "lat is ignored and its default used: Invalid data type for 'lat': it is stored as "
+          "REG_DWORD but must be REG_SZ. Correct or delete the value in " +
+              where + "."));
+  EXPECT_THROW(config.ReadPos(), RegistryError);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(SettingsStoreContract, AKeyAndItsParentsExistOnlyOnceCreated,
                             ValuesLastAndWritesReplaceWhateverTypeWasThere,
                             ReadsWhatOtherProgramsStoreAsTheRegistryHoldsIt,
-                            AFailedReadSaysWhichValueWhereAndWhatToDo);
+                            AFailedReadSaysWhichValueWhereAndWhatToDo,
+                            AMistypedSettingOfTheProgramsOwnIsSaidAndItsDefaultTaken);
 
 }  // namespace tavimora::contracts

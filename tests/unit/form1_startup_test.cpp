@@ -1,6 +1,10 @@
+#include <algorithm>
+
+#include "app/hotkey_text.h"
 #include "filter/gamma_table.h"
 #include "filter/ramp_precision.h"
 #include "form1_fixture.h"
+#include "platform/sim/sim_global_hotkeys.h"
 
 namespace tavimora {
 namespace {
@@ -140,6 +144,39 @@ TEST_F(Form1Test, AnErrorInFormCreateIsShownAndSkipsTheRest) {
   Advance(20);
   EXPECT_EQ(sim.gamma.reads, 1) << "the steps before the failing one ran";
   EXPECT_TRUE(form->Visible()) << "the window is shown all the same";
+}
+
+// Smart adjustment and the hotkeys written wrongly by hand cost only themselves: no box, the
+// start runs to its end as without them (the update check included), and the other hotkeys
+// are taken.
+TEST(Form1Start, AMistypedSettingOfTheProgramsOwnStopsNothing) {
+  sim::SimPlatform clean;
+  Forms clean_forms;
+  CreateForms(clean.platform, clean_forms);
+  clean_forms.form1->Show();
+
+  sim::SimPlatform sim;
+  sim::SimGlobalHotkeys hotkeys;  // outlives the program's grabs
+  auto& config = sim.settings.keys[kConfigKey];
+  config["smart"] = {ValueType::String, 0, "1"};
+  config["hotkey_up"] = {ValueType::Dword, 1, {}};
+  Forms forms;
+  CreateForms(sim.platform, forms);
+  forms.form1->Show();
+  forms.form1->GrabHotkeys(hotkeys);
+
+  EXPECT_TRUE(sim.errors.shown.empty());
+  EXPECT_FALSE(forms.form1->vxswtchSwitchSmart->Checked());
+  EXPECT_EQ(sim.worker.started, clean.worker.started) << "the rest of the start ran";
+  std::vector<std::string> taken;
+  for (const auto& t : hotkeys.taken) taken.push_back(HotkeyText(t.combination));
+  EXPECT_THAT(taken, ElementsAre("Ctrl+Alt+PageUp", "Ctrl+Alt+PageDown", "Ctrl+Alt+End"));
+  EXPECT_EQ(std::count_if(sim.debug.lines.begin(), sim.debug.lines.end(),
+                          [](const std::string& line) {
+                            return line.starts_with("smart is ignored") ||
+                                   line.starts_with("hotkey_up is ignored");
+                          }),
+            2);
 }
 
 }  // namespace
