@@ -115,6 +115,10 @@ std::optional<Hotkey> ParseHotkey(std::string_view text) {
   return hotkey;
 }
 
+bool IsGlobalCombination(const Hotkey& hotkey) {
+  return (hotkey.modifiers & (Hotkey::kCtrl | Hotkey::kAlt | Hotkey::kSuper)) != 0;
+}
+
 std::string HotkeyText(const Hotkey& hotkey) {
   std::string text;
   for (const ModifierName& modifier : kModifierOrder) {

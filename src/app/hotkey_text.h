@@ -22,6 +22,10 @@ inline constexpr std::string_view kDefaultHotkeyToggle = "Ctrl+Alt+End";
 // an empty text (no hotkey wanted) and for anything else.
 std::optional<Hotkey> ParseHotkey(std::string_view text);
 
+// Whether the combination may be taken from the whole desktop: it holds Ctrl, Alt or Super.
+// Shift and a key, or the key alone, is typing, which every other program would lose.
+bool IsGlobalCombination(const Hotkey& hotkey);
+
 // The combination as the settings and the log write it: "Ctrl+Alt+PageUp".
 std::string HotkeyText(const Hotkey& hotkey);
 

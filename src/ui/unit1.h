@@ -250,7 +250,13 @@ class TForm1 : public TForm1Layout {
   bool range_notice_told_ = false;
   bool range_notice_waits_for_tray_ = false;
   bool range_widen_settled_ = false;
-  std::vector<std::unique_ptr<HotkeyGrab>> hotkey_grabs_;
+  // The combinations taken, each with the setting that named it.
+  struct HotkeyTaken {
+    const char* setting;
+    KeyCombination combination;
+    std::unique_ptr<HotkeyGrab> grab;
+  };
+  std::vector<HotkeyTaken> hotkey_grabs_;
   GlobalHotkeys* hotkeys_awaiting_start_ = nullptr;
   std::unique_ptr<Timer> hotkey_save_;  // a second after the last stepping hotkey is let go
   std::unique_ptr<Timer> hotkey_hold_;  // from a stepping hotkey's press to its repeating

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/hotkey_text.h"
 #include "online/log_text.h"
 #include "ui/unit1.h"
@@ -47,14 +49,29 @@ void TForm1::GrabHotkey(GlobalHotkeys& hotkeys, const char* setting, std::string
                  std::string(fallback) + "\", or leave it empty for none.");
     return;
   }
+  const std::string named = std::string(setting) + " " + HotkeyText(*hotkey);
+  if (!IsGlobalCombination(*hotkey)) {
+    debug_.Write(named +
+                 " would take a key of typing from every other program and is skipped: a hotkey "
+                 "needs Ctrl, Alt or Super.");
+    return;
+  }
+  // One press must do one thing: the setting read first keeps the combination.
+  const auto same = std::ranges::find(hotkey_grabs_, *hotkey, &HotkeyTaken::combination);
+  if (same != hotkey_grabs_.end()) {
+    debug_.Write(named + " is " + same->setting +
+                 "'s combination already and is skipped. Choose another combination in the "
+                 "settings.");
+    return;
+  }
   std::string why_not;
   auto grab = hotkeys.Grab(*hotkey, std::move(on_press), std::move(on_release), why_not);
   if (!grab) {
-    debug_.Write(std::string(setting) + " " + HotkeyText(*hotkey) + " cannot be used (" + why_not +
+    debug_.Write(named + " cannot be used (" + why_not +
                  ") and is skipped. Choose another combination in the settings.");
     return;
   }
-  hotkey_grabs_.push_back(std::move(grab));
+  hotkey_grabs_.push_back({setting, *hotkey, std::move(grab)});
 }
 
 // A press takes one step at once, as a tap of a key means one; held past the keyboard's own

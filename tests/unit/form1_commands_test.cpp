@@ -346,6 +346,23 @@ TEST(Form1Hotkeys, TheSettingsNameTheCombinations) {
        {"Ctrl+Alt+PageUp", "Ctrl+Alt+End"},
        {"hotkey_down \"PageDown\" names no key combination and does nothing. Write it like "
         "\"Ctrl+Alt+PageDown\", or leave it empty for none."}},
+      // One press must not both step and switch: the earlier setting keeps the combination.
+      {"one combination twice",
+       {{"hotkey_down", "Ctrl+Alt+PageUp"}, {"hotkey_toggle", "alt+ctrl+pgup"}},
+       {"Ctrl+Alt+PageUp"},
+       {"hotkey_down Ctrl+Alt+PageUp is hotkey_up's combination already and is skipped. Choose "
+        "another combination in the settings.",
+        "hotkey_toggle Ctrl+Alt+PageUp is hotkey_up's combination already and is skipped. Choose "
+        "another combination in the settings."}},
+      // Taken from the whole desktop, Shift and a key would steal a capital letter, or the key
+      // itself, from every program the user types in.
+      {"Shift alone",
+       {{"hotkey_up", "Shift+A"}, {"hotkey_toggle", "shift+F5"}},
+       {"Ctrl+Alt+PageDown"},
+       {"hotkey_up Shift+A would take a key of typing from every other program and is skipped: a "
+        "hotkey needs Ctrl, Alt or Super.",
+        "hotkey_toggle Shift+F5 would take a key of typing from every other program and is "
+        "skipped: a hotkey needs Ctrl, Alt or Super."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

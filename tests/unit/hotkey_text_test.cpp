@@ -62,11 +62,29 @@ TEST(HotkeyText, AnythingElseIsNoCombination) {
   EXPECT_FALSE(ParseHotkey("Ctrl+" + std::string(100, 'A')));
 }
 
+// A combination taken from the whole desktop must leave plain typing alone.
+TEST(HotkeyText, AGlobalCombinationHoldsCtrlAltOrSuper) {
+  const struct {
+    const char* text;
+    bool global;
+  } cases[] = {
+      {"Ctrl+A", true},      {"Alt+F4", true},           {"Super+1", true},
+      {"Shift+Alt+A", true}, {"Ctrl+Shift+Space", true}, {"Shift+A", false},
+      {"Shift+F5", false},   {"Shift+Space", false},     {"Shift+PageUp", false},
+  };
+  for (const auto& c : cases) {
+    const auto hotkey = ParseHotkey(c.text);
+    ASSERT_TRUE(hotkey) << c.text;
+    EXPECT_EQ(IsGlobalCombination(*hotkey), c.global) << c.text;
+  }
+}
+
 TEST(HotkeyText, TheDefaultsAreCombinations) {
   for (const auto text : {kDefaultHotkeyUp, kDefaultHotkeyDown, kDefaultHotkeyToggle}) {
     const auto hotkey = ParseHotkey(text);
     ASSERT_TRUE(hotkey) << text;
     EXPECT_EQ(HotkeyText(*hotkey), text);
+    EXPECT_TRUE(IsGlobalCombination(*hotkey)) << text;
   }
 }
 
