@@ -42,16 +42,19 @@ std::optional<double> ParseDegrees(const std::string& text, double limit) {
   const auto last = text.find_last_not_of(' ');
   const char* begin = text.data() + first;
   const char* end = text.data() + last + 1;
-  if (*begin == '+') ++begin;  // from_chars takes no plus sign
+  // One sign, taken here: from_chars takes no plus sign, and would read the minus of "+-39.9".
+  const bool negative = *begin == '-';
+  if (*begin == '+' || *begin == '-') ++begin;
   // Plain decimals, whatever the user's locale writes: no hexadecimal, no "inf" or "nan".
-  if (std::string_view(begin, end - begin).find_first_not_of("0123456789.-eE") !=
-      std::string_view::npos)
+  if (begin == end || (*begin != '.' && (*begin < '0' || *begin > '9')) ||
+      std::string_view(begin, end - begin).find_first_not_of("0123456789.-eE") !=
+          std::string_view::npos)
     return std::nullopt;
   double value = 0;
   const auto [stop, error] = std::from_chars(begin, end, value);
   if (error != std::errc() || stop != end || !std::isfinite(value) || std::abs(value) > limit)
     return std::nullopt;
-  return value;
+  return negative ? -value : value;
 }
 
 std::optional<Place> ZoneTablePlace(const std::string& table, const std::string& zone) {

@@ -8,8 +8,9 @@
 
 namespace tavimora::sun {
 
-// Decimal degrees written as text ("39.9", "-74.006"), within ±limit; nothing for anything
-// else, a number with trailing words, a missing value or one beyond the limit.
+// Decimal degrees written as text ("39.9", "-74.006", "+39.9"), within ±limit; nothing for
+// anything else: more than one sign, a number with trailing words, a missing value or one
+// beyond the limit.
 std::optional<double> ParseDegrees(const std::string& text, double limit);
 
 // Where the time zone database's zone1970.tab puts a zone: its principal city, from the

@@ -331,7 +331,8 @@ TEST_F(SmartTest, APlaceInTheSettingsWinsAndABadOneIsSaidOnce) {
   const Case cases[] = {
       {"39.9042", "116.4074", true}, {" -33.87 ", "151.21", true}, {"north", "116.4", false},
       {"91", "116.4", false},        {"39.9", "181", false},       {"39.9abc", "116.4", false},
-      {"", "116.4", false},          {"nan", "0", false},
+      {"", "116.4", false},          {"nan", "0", false},          {"+-39.9", "116.4", false},
+      {"+39.9", "116.4", true},
   };
   for (const Case& c : cases) {
     sim::SimPlatform session;

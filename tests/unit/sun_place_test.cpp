@@ -17,6 +17,22 @@ constexpr const char* kTable =
     "XX\tgarbage\tBroken/Zone\n"
     "NO\t+5955+01045\tEurope/Oslo\n";
 
+// A place the user writes: one sign at most, then the number; anything looser is no place.
+TEST(ParseDegrees, ReadsPlainDecimalsAndNothingLooser) {
+  struct Case {
+    const char* text;
+    std::optional<double> degrees;
+  };
+  const Case cases[] = {
+      {"39.9", 39.9}, {"+39.9", 39.9}, {"-39.9", -39.9}, {" -33.87 ", -33.87}, {".5", 0.5},
+      {"-.5", -0.5},  {"90", 90},      {"-90", -90},     {"+-39.9", {}},       {"-+39.9", {}},
+      {"--39.9", {}}, {"++39.9", {}},  {"+ 39.9", {}},   {"- 39.9", {}},       {"+", {}},
+      {"-", {}},      {"39.9.1", {}},  {"39-9", {}},     {"90.0001", {}},      {"0x1p5", {}},
+      {"inf", {}},    {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseDegrees(c.text, 90), c.degrees) << c.text;
+}
+
 TEST(ZoneTablePlace, ReadsTheZonesCoordinatesInBothPrecisions) {
   struct Case {
     const char* zone;
