@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <utility>
 #include <vector>
@@ -229,23 +230,76 @@ TEST_F(SettingsFileStoreTest, AFailedSaveKeepsTheOldFileAndSaysWhatToDo) {
   EXPECT_FALSE(key->ValueExists("uid"));
 }
 
-TEST_F(SettingsFileStoreTest, AFileThatCannotBeParsedIsMovedAsideNotOverwritten) {
+// A line the user mistyped costs only itself: the level, the start at login, the hotkeys and
+// the installation's identifier around it are read, the line is named once, and the file as
+// it was is kept beside it before the first save writes it without the line.
+TEST_F(SettingsFileStoreTest, AnUnreadableLineCostsOnlyItselfAndTheFileIsKeptBeforeASave) {
   fs::create_directories(Folder());
-  const std::string broken = std::string(kSection) + "\npos = 35\n";
-  WriteText(File(), broken);
+  const std::string text = std::string(kSection) +
+                           "\n"
+                           "\"pos\"=dword:00000050\n"
+                           "\"autorun\"=dword:00000000\n"
+                           "\"smart\"=1\n"
+                           "\"hotkey_up\"=\"Ctrl+Alt+U\"\n"
+                           "\"uid\"=\"4F1C0D2E-AAAA-BBBB-CCCC-0123456789AB\"\n";
+  WriteText(File(), text);
 
-  EXPECT_EQ(config.ReadPos(), 20) << "the store goes on as on a new installation";
-  config.WritePos(50);
+  EXPECT_EQ(config.ReadPos(), 80);
+  EXPECT_EQ(config.ReadAutorun(), 0);
+  EXPECT_EQ(config.ReadHotkey("hotkey_up", "Ctrl+Alt+PageUp"), "Ctrl+Alt+U");
+  EXPECT_EQ(config.ReadUid(), "4F1C0D2E-AAAA-BBBB-CCCC-0123456789AB");
+  EXPECT_EQ(config.ReadSmart(), 0);
+  EXPECT_EQ(config.ReadPos(), 80);
+  EXPECT_THAT(debug.lines, testing::Contains("The settings file " + File().string() +
+                                             " line 4 cannot be read (a quoted text was "
+                                             "expected) and is skipped; the other lines are "
+                                             "read."));
+  EXPECT_EQ(std::count_if(debug.lines.begin(), debug.lines.end(),
+                          [](const std::string& line) { return line.find("line 4") != line.npos; }),
+            1)
+      << "said once, however often the file is read";
+  EXPECT_EQ(ReadText(File()), text) << "untouched until a save";
+  EXPECT_THAT(FileNamesIn(Folder()), ElementsAre("settings"));
 
+  debug.lines.clear();
+  config.WritePos(35);
   const auto names = FileNamesIn(Folder());
   ASSERT_EQ(names.size(), 2u);
-  EXPECT_THAT(names[0], StartsWith("settings"));
+  EXPECT_EQ(names[0], "settings");
   EXPECT_THAT(names[1], StartsWith("settings.broken-"));
-  EXPECT_EQ(ReadText(Folder() / names[1]), broken);
-  EXPECT_EQ(config.ReadPos(), 50);
-  ASSERT_FALSE(debug.lines.empty());
-  EXPECT_THAT(debug.lines[0], HasSubstr("line 2: a quoted text was expected"));
-  EXPECT_THAT(debug.lines[0], HasSubstr("moved to " + (Folder() / names[1]).string()));
+  EXPECT_EQ(ReadText(Folder() / names[1]), text) << "the file as it was";
+  EXPECT_EQ(PermissionsOf(Folder() / names[1]), 0600u);
+  EXPECT_THAT(debug.lines,
+              ElementsAre("The settings file " + File().string() +
+                          " has lines that cannot be read: it was kept as " +
+                          (Folder() / names[1]).string() + " before saving without them."));
+
+  sim::SimDebugOutput later_debug;
+  SettingsFileStore later{Folder(), later_debug};
+  ConfigStore later_config{later, later_debug, run_entry};
+  EXPECT_EQ(later_config.ReadPos(), 35);
+  EXPECT_EQ(later_config.ReadAutorun(), 0);
+  EXPECT_EQ(later_config.ReadHotkey("hotkey_up", "Ctrl+Alt+PageUp"), "Ctrl+Alt+U");
+  EXPECT_EQ(later_config.ReadUid(), "4F1C0D2E-AAAA-BBBB-CCCC-0123456789AB");
+  EXPECT_THAT(later_debug.lines, testing::Each(testing::Not(HasSubstr("cannot be read"))));
+  config.WritePos(40);
+  EXPECT_EQ(FileNamesIn(Folder()).size(), 2u) << "kept once";
+}
+
+// A file of which nothing can be read names a few of its lines, not thousands.
+TEST_F(SettingsFileStoreTest, AFileOfNoSettingsAtAllIsKeptAndSaidInAFewLines) {
+  fs::create_directories(Folder());
+  std::string garbage;
+  for (int i = 0; i < 500; ++i) garbage += "garbage " + std::to_string(i) + "\n";
+  WriteText(File(), garbage);
+
+  EXPECT_EQ(config.ReadPos(), 20) << "the store goes on as on a new installation";
+  EXPECT_LE(debug.lines.size(), 20u);
+  EXPECT_THAT(debug.lines, testing::Contains(HasSubstr("line 1 cannot be read")));
+  EXPECT_THAT(debug.lines, testing::Contains(HasSubstr("more lines cannot be read")));
+  const auto names = FileNamesIn(Folder());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(ReadText(Folder() / names[1]), garbage);
 }
 
 TEST_F(SettingsFileStoreTest, TwoBrokenFilesInOneSecondAreBothKept) {

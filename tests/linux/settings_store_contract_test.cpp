@@ -24,7 +24,7 @@ struct SettingsFileSubject {
              std::int32_t integer, const std::string& text) {
     fs::create_directories(Folder());
     auto document = fs::exists(store.FilePath())
-                        ? linux_platform::ParseSettings(ReadText(store.FilePath()))
+                        ? linux_platform::ParseSettings(ReadText(store.FilePath())).document
                         : linux_platform::SettingsDocument{};
     document[key_path][name] = {type, integer, text};
     WriteText(store.FilePath(), linux_platform::FormatSettings(document));

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <stdexcept>
 
 namespace tavimora::linux_platform {
 namespace {
@@ -68,14 +69,18 @@ void AppendValue(std::string& out, const SettingsValue& value) {
   }
 }
 
+// The reason a line cannot be read.
+class UnreadableLineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Reads one line of the file, left to right.
 class LineReader {
  public:
-  LineReader(std::string_view line, int number) : rest_(line), number_(number) {}
+  explicit LineReader(std::string_view line) : rest_(line) {}
 
-  [[noreturn]] void Fail(const std::string& reason) const {
-    throw SettingsParseError(number_, reason);
-  }
+  [[noreturn]] void Fail(const std::string& reason) const { throw UnreadableLineError(reason); }
 
   bool Consume(std::string_view prefix) {
     if (rest_.substr(0, prefix.size()) != prefix) return false;
@@ -154,7 +159,6 @@ class LineReader {
   }
 
   std::string_view rest_;
-  int number_;
 };
 
 SettingsValue ParseValue(LineReader& reader) {
@@ -179,6 +183,31 @@ std::string_view TrimEnd(std::string_view line) {
   return line;
 }
 
+// One line into `document`. A header that cannot be read leaves `section` null, so that the
+// values under it are skipped too rather than given to the key before it.
+void ParseLine(std::string_view line, int number, SettingsDocument& document,
+               SettingsValues*& section, int& section_line) {
+  LineReader reader(line);
+  if (line.empty() || line.front() == ';' || line.front() == '#') return;
+  if (line.front() == '[') {
+    section = nullptr;
+    section_line = number;
+    if (line.back() != ']') reader.Fail("a section header must end with ]");
+    const std::string_view path = line.substr(1, line.size() - 2);
+    if (!IsValidKeyPath(path)) reader.Fail("the key path has an empty part");
+    section = &document[std::string(path)];
+    return;
+  }
+  if (section == nullptr) {
+    if (section_line == 0) reader.Fail("a value stands before the first [key] header");
+    reader.Fail("the header of its key on line " + std::to_string(section_line) +
+                " cannot be read");
+  }
+  std::string name = reader.Quoted();
+  if (!reader.Consume("=")) reader.Fail("= must follow the value name");
+  (*section)[std::move(name)] = ParseValue(reader);
+}
+
 }  // namespace
 
 std::string FormatSettings(const SettingsDocument& document) {
@@ -195,31 +224,23 @@ std::string FormatSettings(const SettingsDocument& document) {
   return out;
 }
 
-SettingsDocument ParseSettings(std::string_view text) {
-  SettingsDocument document;
+ParsedSettings ParseSettings(std::string_view text) {
+  ParsedSettings parsed;
   SettingsValues* section = nullptr;
+  int section_line = 0;  // of the header that `section` follows, or 0 for none yet
   int number = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string_view line = TrimEnd(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++number;
-    LineReader reader(line, number);
-
-    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-    if (line.front() == '[') {
-      if (line.back() != ']') reader.Fail("a section header must end with ]");
-      const std::string_view path = line.substr(1, line.size() - 2);
-      if (!IsValidKeyPath(path)) reader.Fail("the key path has an empty part");
-      section = &document[std::string(path)];
-      continue;
+    try {
+      ParseLine(line, number, parsed.document, section, section_line);
+    } catch (const UnreadableLineError& error) {
+      parsed.unreadable.push_back({number, error.what()});
     }
-    if (section == nullptr) reader.Fail("a value stands before the first [key] header");
-    std::string name = reader.Quoted();
-    if (!reader.Consume("=")) reader.Fail("= must follow the value name");
-    (*section)[std::move(name)] = ParseValue(reader);
   }
-  return document;
+  return parsed;
 }
 
 bool IsValidKeyPath(std::string_view path) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,15 +32,20 @@ struct SettingsValue {
 using SettingsValues = std::map<std::string, SettingsValue>;
 using SettingsDocument = std::map<std::string, SettingsValues>;  // by key path
 
-class SettingsParseError : public std::runtime_error {
- public:
-  SettingsParseError(int line, const std::string& reason)
-      : std::runtime_error("line " + std::to_string(line) + ": " + reason) {}
+struct UnreadableLine {
+  int line;  // from 1
+  std::string reason;
+};
+
+// What a file holds: the values of every line that can be read, and the lines that cannot,
+// each of which costs only itself (a header that cannot be read, the values under it).
+struct ParsedSettings {
+  SettingsDocument document;
+  std::vector<UnreadableLine> unreadable;
 };
 
 std::string FormatSettings(const SettingsDocument& document);
-// Throws SettingsParseError for text that is not a settings file.
-SettingsDocument ParseSettings(std::string_view text);
+ParsedSettings ParseSettings(std::string_view text);
 
 // A key path is backslash-separated non-empty parts without control characters.
 bool IsValidKeyPath(std::string_view path);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,8 @@ namespace fs = std::filesystem;
 // Far more than the few values the program keeps; a larger file is not ours.
 constexpr std::size_t kMaxSettingsSize = 1024 * 1024;
 constexpr mode_t kSettingsMode = 0600;
+// Enough to find the lines a person mistyped; a file of no settings at all is not listed.
+constexpr std::size_t kUnreadableLinesTold = 10;
 
 class SettingsFileKey : public SettingsKey {
  public:
@@ -130,6 +133,7 @@ std::unique_ptr<SettingsKey> SettingsFileStore::OpenKey(const std::string& path,
 }
 
 void SettingsFileStore::Save(const SettingsDocument& document) {
+  KeepUnreadableFile();
   if (const std::error_code error =
           WriteFileAtomically(file_, FormatSettings(document), kSettingsMode)) {
     throw RegistryError("Could not save the settings to " + file_.string() + ": " +
@@ -149,11 +153,45 @@ SettingsDocument SettingsFileStore::Load() {
                         ". Tavimora keeps no settings until it can: make sure it is a file "
                         "that you may read and write.");
   }
-  try {
-    return ParseSettings(text);
-  } catch (const SettingsParseError& parse_error) {
-    return MoveAside(parse_error.what());
+  ParsedSettings parsed = ParseSettings(text);
+  if (parsed.unreadable.empty()) {
+    unreadable_text_.clear();
+  } else if (text != unreadable_text_) {
+    // Said once per text, where the fade-in alone reads the file every 20 ms.
+    unreadable_text_ = std::move(text);
+    unreadable_kept_ = false;
+    TellUnreadable(parsed.unreadable);
   }
+  return std::move(parsed.document);
+}
+
+void SettingsFileStore::TellUnreadable(const std::vector<UnreadableLine>& lines) {
+  const std::size_t told = std::min(lines.size(), kUnreadableLinesTold);
+  for (std::size_t i = 0; i < told; ++i) {
+    debug_.Write("The settings file " + file_.string() + " line " + std::to_string(lines[i].line) +
+                 " cannot be read (" + lines[i].reason +
+                 ") and is skipped; the other lines are read.");
+  }
+  if (lines.size() > told) {
+    debug_.Write("The settings file " + file_.string() + ": " +
+                 std::to_string(lines.size() - told) + " more lines cannot be read.");
+  }
+}
+
+// The save writes only what was read: the file as the user left it goes aside first, once.
+void SettingsFileStore::KeepUnreadableFile() {
+  if (unreadable_text_.empty() || unreadable_kept_) return;
+  const fs::path aside = FreeAsideName(file_);
+  if (const std::error_code error = WriteFileAtomically(aside, unreadable_text_, kSettingsMode)) {
+    throw RegistryError("The settings file " + file_.string() +
+                        " has lines that cannot be read, and a copy of it could not be kept as " +
+                        aside.string() + ": " + error.message() + ". " +
+                        std::string(AdviceFor(error)));
+  }
+  unreadable_kept_ = true;
+  debug_.Write("The settings file " + file_.string() +
+               " has lines that cannot be read: it was kept as " + aside.string() +
+               " before saving without them.");
 }
 
 SettingsDocument SettingsFileStore::MoveAside(const std::string& reason) {
