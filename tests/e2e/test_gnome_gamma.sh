@@ -7,26 +7,11 @@
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=wayland_lib.sh
 source "$(dirname "$0")/wayland_lib.sh"
+# shellcheck source=gnome_lib.sh
+source "$(dirname "$0")/gnome_lib.sh"
 start_desktop
 
-# Debian's own Python, where python3-dbusmock lives.
-python=/usr/bin/python3
-bus_address=$(dbus-daemon --config-file=/usr/share/dbus-1/session.conf --fork \
-  --print-address=1 --print-pid=3 3>"$work/bus.pid")
-pids+=("$(cat "$work/bus.pid")")
-export DBUS_SESSION_BUS_ADDRESS=$bus_address
-"$python" -m dbusmock --template "$(dirname "$0")/../gnome/mutter_display_config.py" \
-  >/dev/null 2>&1 &
-pids+=($!)
-# Calls the fake service's test method $1 with the whole numbers that follow.
-service() {
-  "$python" -c 'import dbus, sys
-service = dbus.SessionBus().get_object("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig")
-answer = service.get_dbus_method(sys.argv[1], "org.tavimora.Test")(*map(dbus.UInt32, sys.argv[2:]))
-if answer is not None: print(answer)' "$@"
-}
-service_on_bus() { service Top 60 >/dev/null 2>&1; }
-wait_until "the fake display configuration did not come onto the private bus" service_on_bus
+start_gnome_service
 start_compositor --no-gamma 256
 
 identity="red=65535 green=65535 blue=65535"
