@@ -3,6 +3,7 @@
 # configuration on the session bus, here a fake one) each level reaches every CRTC through
 # the service, resampled to each one's length; a ramp the desktop's own colour manager writes
 # is undone, a kill and a restart filter nothing twice, and SIGTERM puts the own ramps back.
+# The session bus is found where systemd keeps the user's own, without its name.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=wayland_lib.sh
@@ -12,6 +13,8 @@ source "$(dirname "$0")/gnome_lib.sh"
 start_desktop
 
 start_gnome_service
+# As in a systemd user session, the user's bus is where it is kept and named nowhere.
+unset DBUS_SESSION_BUS_ADDRESS
 start_compositor --no-gamma 256
 
 identity="red=65535 green=65535 blue=65535"
