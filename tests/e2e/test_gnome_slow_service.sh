@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # GNOME's display configuration is another process, and a busy desktop may answer late: the
 # program keeps answering its commands and running its timers meanwhile, and the level reaches
-# the screens when the answers come, from the start on and later. At the end every CRTC has
+# the screens when the answers come, from the start on and later; an answer that comes too late
+# is a failure told once. At the end every CRTC has
 # its own curves back exactly, the one of 1024 entries included.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -55,7 +56,22 @@ expect_eq "$status/$(grep -c '^level=50$' <<<"$out")" "0/1" "--status while the 
 hover_slides
 wait_for_answers "the CRTCs never showed level 50 once the service answered" both_at "$level_50"
 
-# The own ramps go back before the program ends, however slow the answers.
+# An answer later than the calls' limit is a failure, written once, and nothing waits for it.
+service Delay 11000
+command_run --level 60
+expect_eq "$status" 0 "--level 60 while the service does not answer"
+command_run --status
+expect_eq "$status" 0 "--status while the service does not answer"
+failed="^A call to GNOME's display configuration failed \\(.*\\): the screens keep their colours until it answers again\\.$"
+failures() { grep -cE -- "$failed" "$log" || true; }
+has_failed() { [ "$(failures)" -ge 1 ]; }
+wait_for_answers "the unanswered call was never told" has_failed
+service Delay 0
+level_60="red=61602 green=55704 blue=45874"
+wait_for_answers "the CRTCs never showed level 60 once the service answered again" both_at "$level_60"
+expect_eq "$(failures)" 1 "lines that tell of the unanswered calls"
+
+# The own ramps go back before the program ends.
 terminate_program
 expect_eq "$(service Differs 60) $(service Differs 61)" "0 0" \
   "values of the CRTCs' curves that differ from their own after the end"
