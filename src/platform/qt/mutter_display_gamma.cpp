@@ -171,6 +171,7 @@ void MutterDisplayGamma::TakeResources(const QDBusMessage& reply) {
         SendRead(crtc);
       }
     }
+    TellChangeOnceRead();  // at once where no CRTC is left to read
   } else {
     TellFailure(reply);
     // Without any CRTC the filter has nothing to ask again with: ask at the pace of the limit.
