@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # On GNOME's Wayland desktop (a compositor without wlroots' gamma control, and GNOME's display
 # configuration on the session bus, here a fake one) each level reaches every CRTC through
-# the service, resampled to each one's length; a ramp the desktop's own colour manager writes
+# the service at each one's own length; a ramp the desktop's own colour manager writes
 # is undone, a kill and a restart filter nothing twice, and SIGTERM puts the own ramps back.
 # The session bus is found where systemd keeps the user's own, without its name.
 # shellcheck source=lib.sh
