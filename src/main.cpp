@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     linux_platform::StderrDebugOutput().Write(*missing);
     return 1;
   }
-  linux_platform::KeepFromLaunchingASessionBus();
+  linux_platform::NameTheSessionBus();
   qt::KeepWindowsOnXwayland();
   return RunProgram(argc, argv, *parsed.command);
 }

@@ -153,6 +153,7 @@ void ScreenFilter::DisplaysChanged() {
   if (captured && !past_unknown_) keeper_.Save(kept_);
   // Drivers put their own ramp back on a mode change or a wake-up.
   SetAgain();
+  UpdateRampCheck();  // the first displays may have come
 }
 
 void ScreenFilter::SetAgain() {
@@ -179,14 +180,17 @@ void ScreenFilter::CheckDisplays() {
   }
 }
 
+// Without a display captured yet (a display service that answers late), the entry is kept
+// for the displays it tells of later.
 void ScreenFilter::ApplyFilterLevel(int level) {
-  if (level == 0 || !Built()) return;
+  if (level == 0 || !capture_ran_) return;
   SetEntry(static_cast<std::size_t>(ClampFilterLevel(level)) + 1);
 }
 
 void ScreenFilter::RestoreGamma() {
-  if (!Built()) return;
+  if (!capture_ran_) return;
   SetEntry(0);
+  if (!Built()) return;
   // The program often ends right after: the user's own ramps must be shown by then, or the
   // screen stays filtered with nothing left running to undo it.
   display_.FinishUploads();

@@ -60,7 +60,7 @@ class ScreenFilter {
   // Whether at least one display has been captured.
   bool Built() const { return !screens_.empty(); }
   // Whether the entry set last is the ramp of a level above 0: the displays are filtered.
-  bool ShowsLevel() const { return shown_entry_ && *shown_entry_ > 1; }
+  bool ShowsLevel() const { return Built() && shown_entry_ && *shown_entry_ > 1; }
   // The primary display's table; all zero while no display is captured.
   const GammaTable& Table() const;
   // The table of `display`; nullptr while it is not captured. Valid until the displays

@@ -1,32 +1,20 @@
 #!/usr/bin/env bash
 # On GNOME's Wayland desktop (a compositor without wlroots' gamma control, and GNOME's display
 # configuration on the session bus, here a fake one) each level reaches every CRTC through
-# the service, resampled to each one's length; a ramp the desktop's own colour manager writes
+# the service at each one's own length; a ramp the desktop's own colour manager writes
 # is undone, a kill and a restart filter nothing twice, and SIGTERM puts the own ramps back.
+# The session bus is found where systemd keeps the user's own, without its name.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=wayland_lib.sh
 source "$(dirname "$0")/wayland_lib.sh"
+# shellcheck source=gnome_lib.sh
+source "$(dirname "$0")/gnome_lib.sh"
 start_desktop
 
-# Debian's own Python, where python3-dbusmock lives.
-python=/usr/bin/python3
-bus_address=$(dbus-daemon --config-file=/usr/share/dbus-1/session.conf --fork \
-  --print-address=1 --print-pid=3 3>"$work/bus.pid")
-pids+=("$(cat "$work/bus.pid")")
-export DBUS_SESSION_BUS_ADDRESS=$bus_address
-"$python" -m dbusmock --template "$(dirname "$0")/../gnome/mutter_display_config.py" \
-  >/dev/null 2>&1 &
-pids+=($!)
-# Calls the fake service's test method $1 with the whole numbers that follow.
-service() {
-  "$python" -c 'import dbus, sys
-service = dbus.SessionBus().get_object("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig")
-answer = service.get_dbus_method(sys.argv[1], "org.tavimora.Test")(*map(dbus.UInt32, sys.argv[2:]))
-if answer is not None: print(answer)' "$@"
-}
-service_on_bus() { service Top 60 >/dev/null 2>&1; }
-wait_until "the fake display configuration did not come onto the private bus" service_on_bus
+start_gnome_service
+# As in a systemd user session, the user's bus is where it is kept and named nowhere.
+unset DBUS_SESSION_BUS_ADDRESS
 start_compositor --no-gamma 256
 
 identity="red=65535 green=65535 blue=65535"

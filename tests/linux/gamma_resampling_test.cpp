@@ -1,9 +1,12 @@
+#include "platform/linux/gamma_resampling.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "filter/gamma_table.h"
-#include "platform/linux/gamma_resampling.h"
 
 namespace tavimora::linux_platform {
 namespace {
@@ -50,6 +53,45 @@ TEST(GammaResampling, NearestEntriesOfALongCurve) {
   EXPECT_EQ(read[0], 0);
   EXPECT_EQ(read[255], 65535);
   for (std::size_t j = 0; j < 256; ++j) EXPECT_NEAR(read[j], 257.0 * j, 9.0) << j;
+}
+
+// A display's own curve of `size` entries: the identity, or one darker with a power of 1.2.
+std::vector<std::uint16_t> OwnCurve(std::size_t size, double power) {
+  std::vector<std::uint16_t> curve(size);
+  for (std::size_t k = 0; k < size; ++k) {
+    curve[k] = static_cast<std::uint16_t>(
+        std::lround(65535.0 * std::pow(static_cast<double>(k) / (size - 1), power)));
+  }
+  return curve;
+}
+
+TEST(GammaResampling, ARampLaidAlongTheOwnCurveGivesItBackAndReadsBackExactly) {
+  for (const std::size_t size : {256u, 1024u, 4096u}) {
+    for (const double power : {1.0, 1.2}) {
+      SCOPED_TRACE("curve of " + std::to_string(size) + ", power " + std::to_string(power));
+      const std::vector<std::uint16_t> own = OwnCurve(size, power);
+      std::array<std::uint16_t, 256> own_ramp{};
+      CurveToRamp(own, own_ramp);
+      std::vector<std::uint16_t> curve(size);
+
+      RampAlongCurve(own_ramp, own, curve);
+      EXPECT_EQ(curve, own) << "the display's own ramp gives its own curve back";
+
+      GammaRamp captured{own_ramp, own_ramp, own_ramp};
+      for (const auto& ramp : {FilterRamp(captured, 63).green, DistinctRamp()}) {
+        RampAlongCurve(ramp, own, curve);
+        std::array<std::uint16_t, 256> back{};
+        CurveToRamp(curve, back);
+        EXPECT_EQ(back, ramp);
+      }
+
+      // Level 100 halves blue: every entry of the curve, not only those the ramp reads.
+      RampAlongCurve(FilterRamp(captured, 100).blue, own, curve);
+      for (std::size_t k = 0; k < size; ++k) {
+        ASSERT_NEAR(curve[k], own[k] * 0.5, 2.0) << "entry " << k;
+      }
+    }
+  }
 }
 
 TEST(GammaResampling, TinyCurvesDoNotDivideByZero) {

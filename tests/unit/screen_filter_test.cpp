@@ -192,6 +192,25 @@ TEST_F(TwoScreensTest, AScreenPluggedInGetsTheLevelSetLastAndOneUnpluggedIsForgo
   EXPECT_THAT(keeper.Kept(), testing::Contains(KeptCapture{9, third_own}));
 }
 
+// A display service that answers late (GNOME's, when it is slow) tells its displays only after
+// the start has captured none: the level set meanwhile, and the restore after it, reach them.
+TEST_F(TwoScreensTest, DisplaysToldOnlyAfterTheLevelWasSetGetThatLevel) {
+  for (const bool restored : {false, true}) {
+    SCOPED_TRACE(restored ? "restored before they came" : "a level set before they came");
+    sim::SimDisplayGamma late;
+    late.Disconnect(sim::SimDisplayGamma::kPrimary);
+    ScreenFilter waiting(late, keeper, debug);
+    late.SetChangeHandler([&] { waiting.DisplaysChanged(); });
+    waiting.BuildGammaTable();
+    ASSERT_FALSE(waiting.Built());
+    waiting.ApplyFilterLevel(45);
+    if (restored) waiting.RestoreGamma();
+
+    late.Connect(kSecond, kCalibrated);
+    EXPECT_EQ(late.screens.at(kSecond).ramp, restored ? kCalibrated : FilterRamp(kCalibrated, 45));
+  }
+}
+
 TEST_F(TwoScreensTest, AScreenThatComesBackTintedIsNotFilteredTwice) {
   filter.BuildGammaTable();
   filter.ApplyFilterLevel(60);

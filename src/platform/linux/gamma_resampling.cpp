@@ -1,5 +1,8 @@
 #include "platform/linux/gamma_resampling.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tavimora::linux_platform {
 namespace {
 
@@ -21,6 +24,25 @@ void CurveToRamp(std::span<const std::uint16_t> curve, std::array<std::uint16_t,
 void RampToCurve(const std::array<std::uint16_t, 256>& ramp, std::span<std::uint16_t> curve) {
   for (std::size_t k = 0; k < curve.size(); ++k) {
     curve[k] = ramp[NearestIndex(k, curve.size() - 1, ramp.size() - 1)];
+  }
+}
+
+void RampAlongCurve(const std::array<std::uint16_t, 256>& ramp, std::span<const std::uint16_t> own,
+                    std::span<std::uint16_t> curve) {
+  std::array<std::uint16_t, 256> own_ramp{};
+  CurveToRamp(own, own_ramp);
+  // The scale of ramp entry j: ramp over own ramp there, or where the own ramp is 0 (as at
+  // its start), at the next entry that is not.
+  std::array<double, 256> scale{};
+  double next_scale = 1.0;
+  for (std::size_t j = ramp.size(); j-- > 0;) {
+    if (own_ramp[j] != 0) next_scale = static_cast<double>(ramp[j]) / own_ramp[j];
+    scale[j] = next_scale;
+  }
+  for (std::size_t k = 0; k < curve.size() && k < own.size(); ++k) {
+    const std::size_t j = NearestIndex(k, curve.size() - 1, ramp.size() - 1);
+    const double moved = std::round((static_cast<double>(own[k]) - own_ramp[j]) * scale[j]);
+    curve[k] = static_cast<std::uint16_t>(std::clamp(ramp[j] + moved, 0.0, 65535.0));
   }
 }
 

@@ -16,4 +16,13 @@ void CurveToRamp(std::span<const std::uint16_t> curve, std::array<std::uint16_t,
 // Curve entry k takes ramp entry round(k * 255 / (N - 1)).
 void RampToCurve(const std::array<std::uint16_t, 256>& ramp, std::span<std::uint16_t> curve);
 
+// The curve that shows `ramp` on a display whose own curve is `own` (of the same length as
+// `curve`): curve entry k is ramp[j], for the ramp entry j nearest k, plus own entry k's
+// distance from own_ramp[j] scaled as the ramp scales the own ramp (own_ramp being `own` read
+// as a ramp). The display's own ramp gives its own curve back exactly, a filter's ramp keeps
+// the curve's shape between the ramp's entries rather than a staircase, and every curve reads
+// back as `ramp`.
+void RampAlongCurve(const std::array<std::uint16_t, 256>& ramp, std::span<const std::uint16_t> own,
+                    std::span<std::uint16_t> curve);
+
 }  // namespace tavimora::linux_platform

@@ -4,11 +4,14 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
 #include <QList>
+#include <QTimer>
 #include <QVariantMap>
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "platform/linux/gamma_resampling.h"
 
@@ -18,18 +21,13 @@ namespace {
 const QString kService = QStringLiteral("org.gnome.Mutter.DisplayConfig");
 const QString kPath = QStringLiteral("/org/gnome/Mutter/DisplayConfig");
 const QString kInterface = QStringLiteral("org.gnome.Mutter.DisplayConfig");
-// A call the service does not answer within this does not hold the interface thread longer.
-constexpr int kCallTimeoutMs = 2000;
+// A call the service has not answered within this counts as failed. Nothing waits for it: a
+// slow service's answers are still taken up to then.
+constexpr int kAnswerTimeoutMs = 10000;
 // The longest curves taken from the service; real hardware keeps up to 4096 entries.
 constexpr int kMaxCurveLength = 65536;
 // The most CRTCs taken from the service; a graphics card drives a handful.
 constexpr std::size_t kMaxCrtcs = 64;
-
-QDBusMessage Call(const QString& method, const QList<QVariant>& arguments = {}) {
-  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
-  call.setArguments(arguments);
-  return QDBusConnection::sessionBus().call(call, QDBus::Block, kCallTimeoutMs);
-}
 
 // The CRTCs that show a mode, in the service's order, and the CRTC of the primary monitor.
 struct Resources {
@@ -99,9 +97,7 @@ std::vector<std::uint16_t> Curve(const QVariant& value) {
   return curve;
 }
 
-QVariant CurveArgument(const std::array<std::uint16_t, 256>& ramp, std::size_t size) {
-  std::vector<std::uint16_t> curve(size);
-  linux_platform::RampToCurve(ramp, curve);
+QVariant CurveArgument(const std::vector<std::uint16_t>& curve) {
   QDBusArgument argument;
   argument.beginArray(qMetaTypeId<ushort>());
   for (const std::uint16_t entry : curve) argument << static_cast<ushort>(entry);
@@ -111,34 +107,189 @@ QVariant CurveArgument(const std::array<std::uint16_t, 256>& ramp, std::size_t s
 
 }  // namespace
 
-MutterDisplayGamma::MutterDisplayGamma(DebugOutput& debug) : debug_(debug) {}
+MutterDisplayGamma::MutterDisplayGamma(DebugOutput& debug) : debug_(debug) {
+  LookUp();
+}
 
-bool MutterDisplayGamma::Resolve() {
-  if (!stale_) return true;
-  const QDBusMessage reply = Call(QStringLiteral("GetResources"));
-  const std::optional<Resources> resources = ReadResources(reply);
-  if (!resources) {
-    if (!unreachable_told_) {
-      unreachable_told_ = true;
-      debug_.Write("GNOME's display configuration did not answer (" +
-                   reply.errorMessage().toStdString() +
-                   "): the filter cannot change the colours of the screen.");
+template <typename Answered>
+QDBusPendingCallWatcher* MutterDisplayGamma::Ask(const QString& method,
+                                                 const QList<QVariant>& arguments,
+                                                 Answered answered) {
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+  call.setArguments(arguments);
+  auto* watcher = new QDBusPendingCallWatcher(
+      QDBusConnection::sessionBus().asyncCall(call, kAnswerTimeoutMs), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [answered](QDBusPendingCallWatcher* finished) {
+            finished->deleteLater();
+            answered(finished->reply());
+          });
+  return watcher;
+}
+
+void MutterDisplayGamma::LookUp() {
+  if (looking_up_) {
+    look_again_ = true;
+    return;
+  }
+  looking_up_ = true;
+  Ask(QStringLiteral("GetResources"), {},
+      [this](const QDBusMessage& reply) { TakeResources(reply); });
+}
+
+void MutterDisplayGamma::TakeResources(const QDBusMessage& reply) {
+  looking_up_ = false;
+  if (const std::optional<Resources> resources = ReadResources(reply)) {
+    failure_told_ = false;
+    std::vector<std::uint32_t> order;
+    const bool has_primary =
+        resources->primary &&
+        std::count(resources->active.begin(), resources->active.end(), *resources->primary) > 0;
+    if (has_primary) order.push_back(*resources->primary);
+    for (const std::uint32_t id : resources->active) {
+      if (!has_primary || id != *resources->primary) order.push_back(id);
     }
-    crtcs_.clear();
+    std::vector<Crtc> crtcs;
+    for (const std::uint32_t id : order) {
+      if (Crtc* known = Find(id)) {
+        crtcs.push_back(std::move(*known));
+      } else {
+        crtcs.emplace_back().id = id;
+      }
+    }
+    bool same = serial_ == resources->serial && crtcs.size() == crtcs_.size();
+    for (std::size_t i = 0; same && i < crtcs.size(); ++i) same = crtcs[i].id == crtcs_[i].id;
+    // The curves are read again where the configuration changed; a look-up after a failed
+    // call that finds it as it was reads nothing, or a call that always fails would loop.
+    if (!same) tell_once_read_ = true;
+    serial_ = resources->serial;
+    crtcs_ = std::move(crtcs);
+    stale_ = false;
+    for (Crtc& crtc : crtcs_) {
+      if (tell_once_read_) {
+        crtc.current = false;
+        SendRead(crtc);
+      }
+    }
+    TellChangeOnceRead();  // at once where no CRTC is left to read
+  } else {
+    TellFailure(reply);
+    // Without any CRTC the filter has nothing to ask again with: ask at the pace of the limit.
+    if (crtcs_.empty()) QTimer::singleShot(kAnswerTimeoutMs, this, [this] { LookUp(); });
+  }
+  if (std::exchange(look_again_, false)) LookUp();
+}
+
+void MutterDisplayGamma::SendRead(Crtc& crtc) {
+  if (crtc.in_flight != nullptr) {
+    crtc.read_wanted = true;
+    return;
+  }
+  const std::uint32_t id = crtc.id, serial = serial_.value_or(0);
+  crtc.setting = false;
+  crtc.in_flight =
+      Ask(QStringLiteral("GetCrtcGamma"), {QVariant::fromValue(serial), QVariant::fromValue(id)},
+          [this, id, serial](const QDBusMessage& reply) { CurvesRead(id, serial, reply); });
+}
+
+void MutterDisplayGamma::SendSet(Crtc& crtc, Curves curves) {
+  if (crtc.in_flight != nullptr) {
+    crtc.queued = std::move(curves);
+    return;
+  }
+  const std::uint32_t id = crtc.id, serial = serial_.value_or(0);
+  crtc.setting = true;
+  crtc.in_flight =
+      Ask(QStringLiteral("SetCrtcGamma"),
+          {QVariant::fromValue(serial), QVariant::fromValue(id), CurveArgument(curves.red),
+           CurveArgument(curves.green), CurveArgument(curves.blue)},
+          [this, id, serial](const QDBusMessage& reply) { CurvesSet(id, serial, reply); });
+}
+
+void MutterDisplayGamma::SendNext(Crtc& crtc) {
+  crtc.in_flight = nullptr;
+  if (crtc.queued) {
+    SendSet(crtc, *std::exchange(crtc.queued, std::nullopt));
+  } else if (std::exchange(crtc.read_wanted, false)) {
+    SendRead(crtc);
+  }
+}
+
+void MutterDisplayGamma::CurvesRead(std::uint32_t id, std::uint32_t serial,
+                                    const QDBusMessage& reply) {
+  Crtc* crtc = Find(id);
+  if (crtc == nullptr) return;  // gone meanwhile
+  const QList<QVariant> values = reply.arguments();
+  std::optional<Curves> curves;
+  if (reply.type() == QDBusMessage::ReplyMessage && values.size() == 3) {
+    curves = Curves{Curve(values[0]), Curve(values[1]), Curve(values[2])};
+    const std::size_t size = curves->red.size();
+    if (size < 2 || curves->green.size() != size || curves->blue.size() != size) curves.reset();
+  }
+  bool news = false;
+  if (curves) {
+    failure_told_ = false;
+    if (serial == serial_) crtc->current = true;
+    news = TakeShown(*crtc, std::move(*curves));
+  } else if (reply.type() == QDBusMessage::ErrorMessage) {
+    CallFailed(serial, reply);
+  }
+  SendNext(*crtc);
+  TellChangeOnceRead();
+  if (news && changed_) changed_();
+}
+
+bool MutterDisplayGamma::TakeShown(Crtc& crtc, Curves curves) {
+  if (!crtc.own || crtc.own->red.size() != curves.red.size()) {
+    crtc.own = curves;  // the CRTC's own curves, or at a length it has taken since
+    crtc.shown = std::move(curves);
     return false;
   }
-  std::vector<Crtc> crtcs;
-  if (resources->primary &&
-      std::count(resources->active.begin(), resources->active.end(), *resources->primary) > 0) {
-    crtcs.push_back({*resources->primary});
+  if (crtc.queued) return false;  // newer curves are on their way
+  if (curves == crtc.shown) {
+    crtc.difference_told = false;
+    return false;
   }
-  for (const std::uint32_t id : resources->active) {
-    if (!resources->primary || id != *resources->primary) crtcs.push_back({id});
+  crtc.shown = std::move(curves);
+  return !std::exchange(crtc.difference_told, true);
+}
+
+void MutterDisplayGamma::CurvesSet(std::uint32_t id, std::uint32_t serial,
+                                   const QDBusMessage& reply) {
+  Crtc* crtc = Find(id);
+  if (crtc == nullptr) return;
+  if (reply.type() == QDBusMessage::ReplyMessage) {
+    failure_told_ = false;
+  } else {
+    CallFailed(serial, reply);
+    crtc->read_wanted = true;  // what it shows instead
   }
-  serial_ = resources->serial;
-  crtcs_ = std::move(crtcs);
-  stale_ = false;
-  return true;
+  SendNext(*crtc);
+}
+
+void MutterDisplayGamma::CallFailed(std::uint32_t serial, const QDBusMessage& reply) {
+  // A call made before the CRTCs were last looked up may fail for that alone.
+  if (serial_ && serial != *serial_) return;
+  TellFailure(reply);
+  // Most likely the monitors changed meanwhile.
+  stale_ = true;
+  LookUp();
+}
+
+void MutterDisplayGamma::TellFailure(const QDBusMessage& reply) {
+  if (std::exchange(failure_told_, true)) return;
+  debug_.Write("A call to GNOME's display configuration failed (" +
+               reply.errorMessage().toStdString() +
+               "): the screens keep their colours until it answers again.");
+}
+
+void MutterDisplayGamma::TellChangeOnceRead() {
+  if (!tell_once_read_ || looking_up_ || stale_) return;
+  for (const Crtc& crtc : crtcs_) {
+    if (!crtc.current) return;
+  }
+  tell_once_read_ = false;
+  if (changed_) changed_();
 }
 
 MutterDisplayGamma::Crtc* MutterDisplayGamma::Find(DisplayId display) {
@@ -148,52 +299,47 @@ MutterDisplayGamma::Crtc* MutterDisplayGamma::Find(DisplayId display) {
 }
 
 std::vector<DisplayId> MutterDisplayGamma::Displays() {
+  if (stale_ && !looking_up_) LookUp();
   std::vector<DisplayId> ids;
-  if (!Resolve()) return ids;
-  for (const Crtc& crtc : crtcs_) ids.push_back(crtc.id);
+  for (const Crtc& crtc : crtcs_) {
+    if (crtc.own) ids.push_back(crtc.id);
+  }
   return ids;
 }
 
 bool MutterDisplayGamma::ReadRamp(DisplayId display, GammaRamp& ramp) {
-  if (!Resolve()) return false;
   Crtc* crtc = Find(display);
-  if (crtc == nullptr) return false;
-  const QDBusMessage reply = Call(QStringLiteral("GetCrtcGamma"),
-                                  {QVariant::fromValue(serial_), QVariant::fromValue(crtc->id)});
-  const QList<QVariant> values = reply.arguments();
-  if (reply.type() != QDBusMessage::ReplyMessage || values.size() != 3) {
-    stale_ = true;  // most likely the monitors changed meanwhile
-    return false;
-  }
-  const std::vector<std::uint16_t> red = Curve(values[0]);
-  const std::vector<std::uint16_t> green = Curve(values[1]);
-  const std::vector<std::uint16_t> blue = Curve(values[2]);
-  if (red.size() < 2 || green.size() != red.size() || blue.size() != red.size()) return false;
-  crtc->size = red.size();
-  linux_platform::CurveToRamp(red, ramp.red);
-  linux_platform::CurveToRamp(green, ramp.green);
-  linux_platform::CurveToRamp(blue, ramp.blue);
+  if (crtc == nullptr || !crtc->own) return false;
+  linux_platform::CurveToRamp(crtc->shown.red, ramp.red);
+  linux_platform::CurveToRamp(crtc->shown.green, ramp.green);
+  linux_platform::CurveToRamp(crtc->shown.blue, ramp.blue);
+  SendRead(*crtc);  // for the next read: something else may set the curves
   return true;
 }
 
 bool MutterDisplayGamma::SetRamp(DisplayId display, const GammaRamp& ramp) {
-  if (!Resolve()) return false;
   Crtc* crtc = Find(display);
-  if (crtc == nullptr) return false;
-  if (crtc->size == 0) {
-    GammaRamp shown;
-    if (!ReadRamp(display, shown) || (crtc = Find(display)) == nullptr) return false;
-  }
-  const QDBusMessage reply =
-      Call(QStringLiteral("SetCrtcGamma"),
-           {QVariant::fromValue(serial_), QVariant::fromValue(crtc->id),
-            CurveArgument(ramp.red, crtc->size), CurveArgument(ramp.green, crtc->size),
-            CurveArgument(ramp.blue, crtc->size)});
-  if (reply.type() != QDBusMessage::ReplyMessage) {
-    stale_ = true;
-    return false;
-  }
+  if (crtc == nullptr || !crtc->own) return false;
+  const Curves& own = *crtc->own;
+  Curves curves{own.red, own.green, own.blue};
+  linux_platform::RampAlongCurve(ramp.red, own.red, curves.red);
+  linux_platform::RampAlongCurve(ramp.green, own.green, curves.green);
+  linux_platform::RampAlongCurve(ramp.blue, own.blue, curves.blue);
+  crtc->shown = curves;
+  SendSet(*crtc, std::move(curves));
   return true;
+}
+
+void MutterDisplayGamma::FinishUploads() {
+  // Each wait delivers its answer, which sends the curves queued behind it: at most two
+  // waits per CRTC.
+  for (std::size_t waits = 0; waits <= 2 * crtcs_.size(); ++waits) {
+    const auto setting = std::find_if(crtcs_.begin(), crtcs_.end(), [](const Crtc& crtc) {
+      return crtc.in_flight != nullptr && (crtc.setting || crtc.queued);
+    });
+    if (setting == crtcs_.end()) return;
+    setting->in_flight->waitForFinished();
+  }
 }
 
 void MutterDisplayGamma::SetChangeHandler(std::function<void()> changed) {
@@ -207,7 +353,8 @@ void MutterDisplayGamma::SetChangeHandler(std::function<void()> changed) {
 
 void MutterDisplayGamma::MonitorsChanged() {
   stale_ = true;
-  if (changed_) changed_();
+  tell_once_read_ = true;
+  LookUp();
 }
 
 }  // namespace tavimora::qt
