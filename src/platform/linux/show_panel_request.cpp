@@ -99,20 +99,22 @@ ShowPanelDelivery SendShowPanelRequest(const std::filesystem::path& socket, std:
                                            : ShowPanelDelivery::kNoAnswer;
 }
 
-std::optional<std::string> SendRequestLine(const std::filesystem::path& socket,
-                                           std::string_view line, std::chrono::milliseconds wait,
-                                           std::size_t max_answer) {
+RequestReply SendRequestLine(const std::filesystem::path& socket, std::string_view line,
+                             std::chrono::milliseconds wait, std::size_t max_answer) {
+  using Fate = RequestReply::Fate;
   if (line.size() >= kMaxRequestLineBytes || line.find('\n') != std::string_view::npos) {
-    return std::nullopt;
+    return {Fate::kNobodyListening, {}};
   }
   const Deadline deadline = std::chrono::steady_clock::now() + wait;
   const UniqueFd fd = ConnectToFirst(socket, deadline);
-  if (!fd) return std::nullopt;
+  if (!fd) return {Fate::kNobodyListening, {}};
   std::string request(line);
   request += '\n';
   const auto* bytes = reinterpret_cast<const unsigned char*>(request.data());
-  if (!SendAll(fd.Get(), {bytes, request.size()}, deadline)) return std::nullopt;
-  return ReceiveUntilHangUp(fd.Get(), max_answer, deadline);
+  if (!SendAll(fd.Get(), {bytes, request.size()}, deadline)) return {Fate::kNoAnswer, {}};
+  std::optional<std::string> answer = ReceiveUntilHangUp(fd.Get(), max_answer, deadline);
+  if (!answer) return {Fate::kNoAnswer, {}};
+  return {Fate::kAnswered, std::move(*answer)};
 }
 
 }  // namespace tavimora::linux_platform
