@@ -18,9 +18,9 @@ bool Application::Start() {
     CreateWindows();
     created = true;
   });
+  // The box of the error does not hold the start up: the process ends once it is read.
+  if (!created) platform_.errors.WaitUntilClosed();
   if (created && command_.kind != CommandKind::kShowPanel) {
-    // Refused only while an error box of the start-up waits, and then nothing of the start
-    // is over to act on.
     forms_.form1->HandleCommand(command_);
   }
   if (created && hotkeys_) forms_.form1->GrabHotkeysOnceStarted(*hotkeys_);

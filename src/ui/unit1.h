@@ -47,8 +47,8 @@ class TForm1 : public TForm1Layout {
   }
 
   // A command of a later start (--level, --on, --off, --toggle, --status), acted on as the
-  // matching mouse action does; its output lines, or nothing when it came before the start-up
-  // was over and nothing was done.
+  // matching mouse action does, errors shown in their box as that action's are; its output
+  // lines, or nothing when it came before the start-up was over and nothing was done.
   std::optional<std::string> HandleCommand(const Command& command);
 
   // How long a stepping hotkey is held before it repeats, as a keyboard waits.

@@ -77,6 +77,7 @@ TEST(Application, AnErrorThatStopsTheCreationOfTheWindowsIsShownAndEndsTheProces
   Application application(sim.platform, guard);
   EXPECT_FALSE(application.Start()) << "no windowless process that holds the lock";
   EXPECT_THAT(sim.errors.shown, testing::ElementsAre("cannot listen for a second start"));
+  EXPECT_EQ(sim.errors.waits, 1) << "the process ended before its box was read";
   EXPECT_EQ(sim.gamma.uploads.size(), 0u);
 }
 
