@@ -3,6 +3,7 @@
 # configuration on the session bus, here a fake one) each level reaches every CRTC through
 # the service, resampled to each one's length; a ramp the desktop's own colour manager writes
 # is undone, a kill and a restart filter nothing twice, and SIGTERM puts the own ramps back.
+# A command answers as on any desktop, without a word about the desktop's gamma path.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=wayland_lib.sh
@@ -44,6 +45,9 @@ wait_until "the foreign ramp was not undone" undone
 service ChangeMonitors  # a new configuration: a new serial
 "$program" --level 50 >/dev/null
 wait_until "the CRTCs never showed level 50" both_at "red=62258 green=57343 blue=49151"
+out=$("$program" --status 2>"$work/command.err")
+expect_eq "$out/$(cat "$work/command.err")" "level=50
+filter=on/" "--status and its diagnostic lines"
 "$program" --level 20 >/dev/null
 
 kill -KILL "$program_pid"
