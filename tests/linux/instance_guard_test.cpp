@@ -273,6 +273,16 @@ TEST_F(InstanceGuardTest, ARequestTellsNobodyListeningFromNoAnswer) {
   first->Listen(count_request_);
   // No event loop runs here, as in a first instance that is busy elsewhere.
   EXPECT_EQ(second->SendRequest("status").fate, RequestReply::Fate::kNoAnswer);
+  // Busy for long, it takes no connection at all once its backlog is full.
+  std::vector<UniqueFd> waiting;
+  for (int i = 0; i < 100; ++i) {
+    UniqueFd fd = ConnectToLocalSocket(first->Paths().socket, std::chrono::steady_clock::now());
+    if (!fd) break;
+    waiting.push_back(std::move(fd));
+  }
+  ASSERT_LT(waiting.size(), 100u) << "the backlog never filled";
+  EXPECT_EQ(second->SendRequest("status").fate, RequestReply::Fate::kNoAnswer);
+  waiting.clear();
   first.reset();
   EXPECT_EQ(second->SendRequest("status").fate, RequestReply::Fate::kNobodyListening);
 }

@@ -67,9 +67,11 @@ std::optional<std::string> ReceiveUntilHangUp(int fd, std::size_t limit, Deadlin
   }
 }
 
-// Connected to a first instance of this user, or nothing.
-UniqueFd ConnectToFirst(const std::filesystem::path& socket, Deadline deadline) {
-  UniqueFd fd = ConnectToLocalSocket(socket, deadline);
+// Connected to a first instance of this user, or nothing; `busy` when one listens there but
+// kept its backlog full until the deadline.
+UniqueFd ConnectToFirst(const std::filesystem::path& socket, Deadline deadline,
+                        bool* busy = nullptr) {
+  UniqueFd fd = ConnectToLocalSocket(socket, deadline, busy);
   // A socket in our private folder that some other user serves is not our first instance.
   if (fd && !PeerIsCurrentUser(fd.Get())) fd.Reset();
   return fd;
@@ -106,8 +108,10 @@ RequestReply SendRequestLine(const std::filesystem::path& socket, std::string_vi
     return {Fate::kNobodyListening, {}};
   }
   const Deadline deadline = std::chrono::steady_clock::now() + wait;
-  const UniqueFd fd = ConnectToFirst(socket, deadline);
-  if (!fd) return {Fate::kNobodyListening, {}};
+  bool busy = false;
+  const UniqueFd fd = ConnectToFirst(socket, deadline, &busy);
+  // A listener that takes no connection for the whole wait is alive, only too busy to answer.
+  if (!fd) return {busy ? Fate::kNoAnswer : Fate::kNobodyListening, {}};
   std::string request(line);
   request += '\n';
   const auto* bytes = reinterpret_cast<const unsigned char*>(request.data());
