@@ -211,9 +211,9 @@ TEST_F(MutexInstanceGuardTest, RequestLinesGetTheFirstInstancesAnswer) {
   for (const auto& c : cases) {
     heard.clear();
     const RequestReply reply = second->SendRequest(c.line);
-    EXPECT_EQ(reply.fate == RequestReply::Fate::kAnswered ? std::optional(reply.answer)
-                                                           : std::nullopt,
-              c.answer)
+    EXPECT_EQ(
+        reply.fate == RequestReply::Fate::kAnswered ? std::optional(reply.answer) : std::nullopt,
+        c.answer)
         << c.line;
     EXPECT_EQ(heard.size(), c.answer ? 1u : 0u) << c.line;
   }

@@ -42,8 +42,7 @@ inline constexpr std::size_t kMaxRequestLineBytes = 64;
 // up. Nobody listening when nobody of this user listens there (or the line does not fit, and
 // nothing is sent); no answer when a listener took it but no whole answer came within `wait`,
 // or a longer one, and when the listener's backlog stayed full all the while.
-RequestReply SendRequestLine(const std::filesystem::path& socket,
-                                           std::string_view line, std::chrono::milliseconds wait,
-                                           std::size_t max_answer);
+RequestReply SendRequestLine(const std::filesystem::path& socket, std::string_view line,
+                             std::chrono::milliseconds wait, std::size_t max_answer);
 
 }  // namespace tavimora::linux_platform

@@ -8,8 +8,8 @@
 namespace tavimora::qt {
 
 void QtErrorDisplay::ShowError(const std::string& text) {
-  auto* box =
-      new QMessageBox(QMessageBox::Critical, QStringLiteral("Tavimora"), QString(), QMessageBox::Ok);
+  auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Tavimora"), QString(),
+                              QMessageBox::Ok);
   SetPlainText(*box, QString::fromStdString(text));
   // The main window stays on top of everything; the box must not open behind it.
   box->setWindowFlag(Qt::WindowStaysOnTopHint);

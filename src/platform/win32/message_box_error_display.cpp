@@ -61,9 +61,9 @@ void MessageBoxErrorDisplay::ShowError(const std::string& text) {
 void MessageBoxErrorDisplay::WaitUntilClosed() {
   const HANDLE none_left = open_->none_left.get();
   while (open_->count > 0) {
-    const DWORD woke = none_left ? MsgWaitForMultipleObjects(1, &none_left, FALSE, INFINITE,
-                                                             QS_ALLINPUT)
-                                 : MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    const DWORD woke = none_left
+                           ? MsgWaitForMultipleObjects(1, &none_left, FALSE, INFINITE, QS_ALLINPUT)
+                           : MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     if (woke == WAIT_FAILED) return;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
