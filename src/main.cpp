@@ -50,10 +50,9 @@ int Finish(const tavimora::CommandOutcome& outcome) {
 // The platform and the program, on a desktop whose screens' colours go through the
 // compositor's own gamma path, or through X11 where there is none.
 int RunOnDesktop(tavimora::linux_platform::StderrDebugOutput& debug,
-                 tavimora::qt::QtErrorDisplay& errors, tavimora::DisplayGamma* compositor_gamma,
-                 const tavimora::Command& command) {
+                 tavimora::qt::QtErrorDisplay& errors, tavimora::InstanceGuard& guard,
+                 tavimora::DisplayGamma* compositor_gamma, const tavimora::Command& command) {
   using namespace tavimora;
-  linux_platform::LocalInstanceGuard guard(kInstanceIdentity, qt::WatchReadable);
   // One X connection besides Qt's for the gamma, the desktop's watches and the hotkeys, opened
   // by the first of them that needs it.
   linux_platform::X11Connection x11(qt::WatchReadable);
@@ -119,13 +118,21 @@ int RunProgram(int& argc, char** argv, const tavimora::Command& command) {
 
   linux_platform::StderrDebugOutput debug;
   qt::QtErrorDisplay errors;
+  linux_platform::LocalInstanceGuard guard(kInstanceIdentity, qt::WatchReadable);
+  // A command goes to the running copy before the desktop is looked at: how the screens'
+  // colours are reached is the running copy's business, and a command answers the same on
+  // every desktop. (A plain start looks at the desktop first: where the desktop lets nothing
+  // change the colours, it says so and leaves no lock behind.)
+  if (command.kind != CommandKind::kShowPanel) {
+    if (const auto outcome = HandOverToRunningCopy(guard, command)) return Finish(*outcome);
+  }
   // A Wayland compositor is asked for its own gamma path before anything else is made.
   wayland_platform::SessionGammaPath gamma_path = wayland_platform::FindSessionGammaPath(
       debug, qt::WatchReadable, [&debug] { return qt::GnomeDisplayGamma(debug); });
   if (!gamma_path.through_x11 && !gamma_path.compositor_gamma) {
     return ExplainDesktopWithoutGamma(errors);
   }
-  return RunOnDesktop(debug, errors, gamma_path.compositor_gamma.get(), command);
+  return RunOnDesktop(debug, errors, guard, gamma_path.compositor_gamma.get(), command);
 }
 
 }  // namespace

@@ -1,16 +1,26 @@
 #include "app/application.h"
 
+#include <utility>
+
 #include "ui/exception_guard.h"
 
 namespace tavimora {
 
-bool Application::Start() {
-  if (!guard_.TryBecomeFirst()) {
-    SendToFirstInstance();
-    return false;
+std::optional<CommandOutcome> HandOverToRunningCopy(InstanceGuard& guard, const Command& command) {
+  if (!guard.TryBecomeFirst()) {
+    if (command.kind == CommandKind::kShowPanel) {
+      guard.SendShowPanel();
+      return CommandOutcome{};
+    }
+    return OutcomeOfAnswer(command, guard.SendRequest(RequestText(command)));
   }
-  if (command_.kind == CommandKind::kStatus) {
-    outcome_ = NotRunningOutcome();
+  if (command.kind == CommandKind::kStatus) return NotRunningOutcome();
+  return std::nullopt;
+}
+
+bool Application::Start() {
+  if (auto outcome = HandOverToRunningCopy(guard_, command_)) {
+    outcome_ = std::move(*outcome);
     return false;
   }
   bool created = false;
@@ -18,21 +28,13 @@ bool Application::Start() {
     CreateWindows();
     created = true;
   });
+  // The box of the error does not hold the start up: the process ends once it is read.
+  if (!created) platform_.errors.WaitUntilClosed();
   if (created && command_.kind != CommandKind::kShowPanel) {
-    // Refused only while an error box of the start-up waits, and then nothing of the start
-    // is over to act on.
     forms_.form1->HandleCommand(command_);
   }
   if (created && hotkeys_) forms_.form1->GrabHotkeysOnceStarted(*hotkeys_);
   return created;
-}
-
-void Application::SendToFirstInstance() {
-  if (command_.kind == CommandKind::kShowPanel) {
-    guard_.SendShowPanel();
-    return;
-  }
-  outcome_ = OutcomeOfAnswer(command_, guard_.SendRequest(RequestText(command_)));
 }
 
 std::string Application::AnswerRequest(std::string_view line) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "app/command_line.h"
 #include "platform/global_hotkeys.h"
 #include "platform/instance_guard.h"
@@ -7,6 +9,12 @@
 #include "ui/forms.h"
 
 namespace tavimora {
+
+// The part of a start that needs neither the desktop nor a window: while another copy runs,
+// this start hands it its request, and --status ends here when none runs. What to print and
+// the status to end with when the start ends here; nothing when this start is the first and
+// goes on (asked again then, nothing changes).
+std::optional<CommandOutcome> HandOverToRunningCopy(InstanceGuard& guard, const Command& command);
 
 // The process's start and end around the event loop: one instance per user and session,
 // the two windows in their order, and the way out that restores the display.
@@ -36,7 +44,6 @@ class Application {
 
  private:
   void CreateWindows();
-  void SendToFirstInstance();
   // A request from a later start: its answer.
   std::string AnswerRequest(std::string_view line);
 

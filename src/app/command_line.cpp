@@ -91,6 +91,7 @@ std::string UsageText() {
          "  --help      显示本说明\n"
          "  --version   显示版本\n"
          "Tavimora 没有在运行时，--status 以状态 3 结束，其他选项先启动它。"
+         "Tavimora 在运行但没有及时回应时，以状态 4 结束。"
          "参数有误时以状态 2 结束，什么也不改变。\n";
 }
 
@@ -135,12 +136,17 @@ std::string AcceptedAnswer(std::string_view output) {
   return "ok\n" + std::string(output);
 }
 
-CommandOutcome OutcomeOfAnswer(const Command& command, const std::optional<std::string>& answer) {
-  if (!answer) {
-    if (command.kind == CommandKind::kStatus) return NotRunningOutcome();
-    return {kFailedStatus, {}, "Tavimora 没有回应，命令没有执行。\n"};
+CommandOutcome OutcomeOfAnswer(const Command& command, const RequestReply& reply) {
+  const CommandOutcome no_answer{kNoAnswerStatus, {}, "Tavimora 没有回应，命令没有执行。\n"};
+  switch (reply.fate) {
+    case RequestReply::Fate::kNobodyListening:
+      return command.kind == CommandKind::kStatus ? NotRunningOutcome() : no_answer;
+    case RequestReply::Fate::kNoAnswer:
+      return no_answer;
+    case RequestReply::Fate::kAnswered:
+      break;
   }
-  if (answer->starts_with("ok\n")) return {0, answer->substr(3), {}};
+  if (reply.answer.starts_with("ok\n")) return {0, reply.answer.substr(3), {}};
   return {kFailedStatus, {}, "Tavimora 还没有准备好，命令没有执行，请稍后再试。\n"};
 }
 

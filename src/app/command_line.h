@@ -32,6 +32,7 @@ struct CommandOutcome {
 inline constexpr int kFailedStatus = 1;       // the running instance did not act on the command
 inline constexpr int kBadArgumentStatus = 2;  // the command line is not understood
 inline constexpr int kNotRunningStatus = 3;   // --status, and no instance runs
+inline constexpr int kNoAnswerStatus = 4;     // the running instance did not answer in time
 
 // The outcome of a command line that needs no instance (--help, --version, a bad argument);
 // nothing for one that starts the program or goes to the running instance.
@@ -58,8 +59,10 @@ std::optional<Command> ParseRequest(std::string_view line);
 std::string AcceptedAnswer(std::string_view output);
 inline constexpr std::string_view kRefusedAnswer = "refused\n";
 
-// What the sender makes of the answer (nothing when none came).
-CommandOutcome OutcomeOfAnswer(const Command& command, const std::optional<std::string>& answer);
+// What the sender makes of what came of its request. Only nobody listening means that no
+// instance runs; one that took the request and did not answer in time is alive but slow, and
+// that is said as such.
+CommandOutcome OutcomeOfAnswer(const Command& command, const RequestReply& reply);
 
 // --status when no instance runs.
 CommandOutcome NotRunningOutcome();

@@ -4,6 +4,7 @@ namespace tavimora {
 
 int ExplainDesktopWithoutGamma(ErrorDisplay& errors) {
   errors.ShowError(kDesktopWithoutGammaText);
+  errors.WaitUntilClosed();  // the box is all this process has to show
   return 0;
 }
 

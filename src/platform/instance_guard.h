@@ -15,6 +15,19 @@ inline constexpr std::size_t kMaxRequestBytes = 32;
 // The longest answer: "ok", the status lines and what may join them later.
 inline constexpr std::size_t kMaxAnswerBytes = 512;
 
+// What came of a request that a later start handed to the first instance.
+struct RequestReply {
+  enum class Fate {
+    kAnswered,         // the first instance took the request and answered it: `answer`
+    kNobodyListening,  // no first instance took it: none runs, or none listens yet
+    kNoAnswer,         // the first instance took it, but no whole answer came within the wait
+  };
+  Fate fate = Fate::kNobodyListening;
+  std::string answer;
+
+  bool operator==(const RequestReply&) const = default;
+};
+
 // What tells the instances of this program apart from every other program's; the program
 // chooses both and hands them to its guard, which reads them while it is made.
 struct InstanceIdentity {
@@ -31,7 +44,7 @@ class InstanceGuard {
   // True when no other instance of this user holds the lock; this one holds it from now on.
   // Never two instances: a second one would capture the dimmed display as its own and dim it
   // further. So when the lock cannot be taken at all, the answer is false too, and the guard
-  // says why.
+  // says why. Once true, asking again is true and changes nothing.
   virtual bool TryBecomeFirst() = 0;
 
   // Second instance: asks the first to open its full panel and returns once the first has
@@ -44,11 +57,12 @@ class InstanceGuard {
   virtual void Listen(std::function<void()> on_show_panel) = 0;
 
   // Second instance: hands the program's request `line` (one line of text, without its end)
-  // to the first and returns the first's answer, or nothing when no first instance took it
-  // within the bounded wait. A guard without a channel for requests takes none.
-  virtual std::optional<std::string> SendRequest(std::string_view line) {
+  // to the first and returns what came of it: the first's answer, nobody listening, or no
+  // answer within the bounded wait from a first that took the request. A guard without a
+  // channel for requests finds nobody listening.
+  virtual RequestReply SendRequest(std::string_view line) {
     (void)line;
-    return std::nullopt;
+    return {};
   }
 
   // First instance, before Listen: from then on calls `on_request` on the user-interface

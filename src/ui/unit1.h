@@ -47,8 +47,8 @@ class TForm1 : public TForm1Layout {
   }
 
   // A command of a later start (--level, --on, --off, --toggle, --status), acted on as the
-  // matching mouse action does; its output lines, or nothing when it came before the start-up
-  // was over and nothing was done.
+  // matching mouse action does, errors shown in their box as that action's are; its output
+  // lines, or nothing when it came before the start-up was over and nothing was done.
   std::optional<std::string> HandleCommand(const Command& command);
 
   // How long a stepping hotkey is held before it repeats, as a keyboard waits.
@@ -237,10 +237,10 @@ class TForm1 : public TForm1Layout {
   std::unique_ptr<Window> window_;
   // tmr2, tmr4 and Timer3, each tied to the change it waits for.
   std::unique_ptr<IdleWatch> mini_panel_watch_, full_panel_watch_, fullscreen_watch_;
-  // The start-up ends when the first show has returned. Before that an error box of the
-  // start-up may run the event loop while it waits, and no event may run half-way into the
-  // unfinished start (a second FormShow, a fade-in step, a panel before the level display
-  // exists).
+  // The start-up ends when the first show has returned. Before that no event may run half-way
+  // into the unfinished start (a second FormShow, a fade-in step, a panel before the level
+  // display exists), should anything run the event loop meanwhile: error boxes do not, but a
+  // Windows box that could not have a thread of its own waits on the calling thread.
   bool started_ = false;
   bool gamma_table_pending_ = false;
   std::optional<int> level_awaiting_table_;

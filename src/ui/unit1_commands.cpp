@@ -5,7 +5,10 @@
 namespace tavimora {
 
 std::optional<std::string> TForm1::HandleCommand(const Command& command) {
-  std::optional<std::string> output;
+  if (!started_) return std::nullopt;
+  // An error on the way (a level that cannot be saved) is shown in its box, as the matching
+  // control's would be, and the command has acted as far as that control would have.
+  std::string output;
   RunEvent([&] { output = RunCommand(command); });
   return output;
 }

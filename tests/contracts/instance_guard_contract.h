@@ -41,7 +41,7 @@ TYPED_TEST_P(InstanceGuardContract, BeforeTheFirstListensALaterStartGetsNoAnswer
   ASSERT_TRUE(first->TryBecomeFirst());
   auto second = this->subject.MakeGuard();
   ASSERT_FALSE(second->TryBecomeFirst());
-  EXPECT_EQ(second->SendRequest("status"), std::nullopt);
+  EXPECT_EQ(second->SendRequest("status").fate, RequestReply::Fate::kNobodyListening);
   second->SendShowPanel();
 }
 

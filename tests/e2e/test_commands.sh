@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Commands of a later start: --level changes the running program's ramp, --status reads it
 # back, --off, --on and --toggle act as the switch does, and a bad argument changes nothing.
-# Without a running program --status says so and ends with 3, and --level starts it.
+# A command whose save fails shows the error in a box that holds nothing up: the program stays
+# alive and answers the next command. Without a running program --status says so and ends
+# with 3, and --level starts it.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
@@ -57,7 +59,24 @@ command_run --status
 expect_eq "$out" "level=60
 filter=on" "--status after --toggle"
 
+# The settings cannot be saved: a file stands where their folder was.
+mv "$XDG_CONFIG_HOME/tavimora" "$work/settings-aside"
+echo "not a folder" >"$XDG_CONFIG_HOME/tavimora"
+command_run --level 45
+expect_eq "$status" "0" "exit status of --level 45 whose save fails"
+box_shown() { [ -n "$(xdotool search --onlyvisible --name '^Tavimora$')" ]; }
+wait_until "no error box for the failed save" box_shown
+command_run --status
+expect_eq "$status/$out" "0/level=45
+filter=on" "--status while the error box waits"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended after the failed save"
+command_run --level 60
+wait_until "the ramp did not reach level 60 after the failed save" ramp_is "$level_60"
+rm "$XDG_CONFIG_HOME/tavimora"
+mv "$work/settings-aside" "$XDG_CONFIG_HOME/tavimora"
+
 terminate_program
+expect_eq "$(ramp | grep -o 'identity=[a-z]*')" "identity=yes" "ramp after the program ended"
 command_run --status
 expect_eq "$status/$out" "3/Tavimora 没有在运行。" "--status without a running program"
 

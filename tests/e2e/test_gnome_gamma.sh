@@ -3,7 +3,8 @@
 # configuration on the session bus, here a fake one) each level reaches every CRTC through
 # the service at each one's own length; a ramp the desktop's own colour manager writes
 # is undone, a kill and a restart filter nothing twice, and SIGTERM puts the own ramps back.
-# The session bus is found where systemd keeps the user's own, without its name.
+# The session bus is found where systemd keeps the user's own, without its name. A command
+# answers as on any desktop, without a word about the desktop's gamma path.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=wayland_lib.sh
@@ -32,6 +33,9 @@ wait_until "the foreign ramp was not undone" undone
 service ChangeMonitors  # a new configuration: a new serial
 "$program" --level 50 >/dev/null
 wait_until "the CRTCs never showed level 50" both_at "red=62258 green=57343 blue=49151"
+out=$("$program" --status 2>"$work/command.err")
+expect_eq "$out/$(cat "$work/command.err")" "level=50
+filter=on/" "--status and its diagnostic lines"
 "$program" --level 20 >/dev/null
 
 kill -KILL "$program_pid"

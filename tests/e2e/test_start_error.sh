@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# An error box of the start-up waits for the user: meanwhile nothing runs into the unfinished
-# start, nothing dims the screen, and a quit signal still puts the captured ramp back.
+# An error box of the start-up waits for the user on its own: the start goes on meanwhile (the
+# first show runs once, the filter fades in), and a quit signal still puts the captured ramp
+# back.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 start_desktop
@@ -16,7 +17,8 @@ wait_until "no error box" box_shown
 sleep 1.5  # the fade-in and the full-screen check would have run several times by now
 expect_eq "$(xdotool search --onlyvisible --name '^Tavimora$' | wc -l)" "1" "error boxes"
 expect_eq "$(line_count 'formshow..degree:20')" "1" "runs of the first show"
-expect_eq "$(ramp | grep -o 'identity=[a-z]*')" "identity=yes" "ramp while the box waits"
+filtered() { ramp | grep -q 'identity=no'; }
+wait_until "the filter did not come while the box waits" filtered
 terminate_program
 expect_eq "$(ramp | grep -o 'identity=[a-z]*')" "identity=yes" "ramp after SIGTERM"
 echo "PASS start error"

@@ -14,6 +14,7 @@
 #include "linux/temp_folder.h"
 #include "platform/linux/instance_guard_local.h"
 #include "platform/linux/local_socket.h"
+#include "platform/linux/show_panel_request.h"
 
 namespace tavimora::linux_platform {
 namespace {
@@ -134,7 +135,7 @@ TEST_F(InstanceGuardTest, RequestLinesAreAnsweredAndTheShowPanelRequestStays) {
 
   auto second = MakeGuard();
   ASSERT_FALSE(second->TryBecomeFirst());
-  std::vector<std::optional<std::string>> answers;
+  std::vector<RequestReply> answers;
   std::atomic<bool> done = false;
   std::thread sender([&] {
     answers.push_back(second->SendRequest("status"));
@@ -146,8 +147,9 @@ TEST_F(InstanceGuardTest, RequestLinesAreAnsweredAndTheShowPanelRequestStays) {
   sender.join();
   ASSERT_TRUE(returned);
   EXPECT_EQ(lines, (std::vector<std::string>{"status", "level 60"}));
-  EXPECT_EQ(answers, (std::vector<std::optional<std::string>>{"ok\nheard status\n",
-                                                              "ok\nheard level 60\n"}));
+  using Fate = RequestReply::Fate;
+  EXPECT_EQ(answers, (std::vector<RequestReply>{{Fate::kAnswered, "ok\nheard status\n"},
+                                                {Fate::kAnswered, "ok\nheard level 60\n"}}));
   EXPECT_EQ(panel_requests_, 1);
 }
 
@@ -191,6 +193,63 @@ TEST_F(InstanceGuardTest, RequestsOutOfBoundsReachNobody) {
   EXPECT_EQ(panel_requests_, 0);
 }
 
+// A handler may run the event loop itself, as a box that waits for the user does, while its
+// sender hangs up. The connection is finished with before the handler runs: it is not read
+// again, the handler runs once, and the next start is answered as ever.
+TEST_F(InstanceGuardTest, AHandlerThatRunsTheEventLoopIsNotReadIntoAgain) {
+  const auto show_panel = ShowPanelRequestBytes(kInstanceIdentity.show_panel_message);
+  struct Case {
+    const char* request;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a command", "level 45\n"},
+      {"the show-panel request", std::string(show_panel.begin(), show_panel.end())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    auto first = MakeGuard();
+    ASSERT_TRUE(first->TryBecomeFirst());
+    std::atomic<bool> hung_up = false;
+    int calls = 0;
+    const auto run_loop_until_hung_up = [&] {
+      if (++calls > 1) return;
+      loop_.RunUntil([&] { return hung_up.load(); });
+      loop_.RunOnce(50ms);  // the hang-up is there to be read now
+    };
+    first->ListenForRequests([&](std::string_view) {
+      run_loop_until_hung_up();
+      return std::string("ok\n");
+    });
+    first->Listen(run_loop_until_hung_up);
+
+    std::thread sender([&] {
+      UniqueFd fd =
+          ConnectToLocalSocket(first->Paths().socket, std::chrono::steady_clock::now() + 10s);
+      ASSERT_TRUE(fd);
+      ASSERT_EQ(::send(fd.Get(), c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL),
+                static_cast<ssize_t>(c.bytes.size()));
+      fd.Reset();  // gone before the answer, as a sender that gave up
+      hung_up = true;
+    });
+    const bool handled = loop_.RunUntil([&] { return calls == 1 && hung_up.load(); });
+    sender.join();
+    ASSERT_TRUE(handled);
+    loop_.RunOnce(50ms);
+    EXPECT_EQ(calls, 1);
+
+    RequestReply reply;
+    std::atomic<bool> answered = false;
+    std::thread next([&] {
+      reply = MakeGuard()->SendRequest("status");
+      answered = true;
+    });
+    EXPECT_TRUE(loop_.RunUntil([&] { return answered.load(); }));
+    next.join();
+    EXPECT_EQ(reply, (RequestReply{RequestReply::Fate::kAnswered, "ok\n"}));
+  }
+}
+
 TEST_F(InstanceGuardTest, AFirstInstanceThatNeverAnswersReleasesTheSender) {
   auto first = MakeGuard();
   ASSERT_TRUE(first->TryBecomeFirst());
@@ -199,6 +258,33 @@ TEST_F(InstanceGuardTest, AFirstInstanceThatNeverAnswersReleasesTheSender) {
   // No event loop runs here, as in a first instance that hangs; the send still returns.
   MakeGuard(200ms)->SendShowPanel();
   EXPECT_EQ(panel_requests_, 0);
+}
+
+// Only a first instance that takes no connection is one that nobody listens for; one that took
+// the request and is too busy to answer within the wait is alive, and said to be.
+TEST_F(InstanceGuardTest, ARequestTellsNobodyListeningFromNoAnswer) {
+  auto first = MakeGuard();
+  ASSERT_TRUE(first->TryBecomeFirst());
+  auto second = MakeGuard(200ms);
+  ASSERT_FALSE(second->TryBecomeFirst());
+  EXPECT_EQ(second->SendRequest("status").fate, RequestReply::Fate::kNobodyListening);
+
+  first->ListenForRequests([](std::string_view) { return std::string("ok\n"); });
+  first->Listen(count_request_);
+  // No event loop runs here, as in a first instance that is busy elsewhere.
+  EXPECT_EQ(second->SendRequest("status").fate, RequestReply::Fate::kNoAnswer);
+  // Busy for long, it takes no connection at all once its backlog is full.
+  std::vector<UniqueFd> waiting;
+  for (int i = 0; i < 100; ++i) {
+    UniqueFd fd = ConnectToLocalSocket(first->Paths().socket, std::chrono::steady_clock::now());
+    if (!fd) break;
+    waiting.push_back(std::move(fd));
+  }
+  ASSERT_LT(waiting.size(), 100u) << "the backlog never filled";
+  EXPECT_EQ(second->SendRequest("status").fate, RequestReply::Fate::kNoAnswer);
+  waiting.clear();
+  first.reset();
+  EXPECT_EQ(second->SendRequest("status").fate, RequestReply::Fate::kNobodyListening);
 }
 
 TEST_F(InstanceGuardTest, AStartBeforeTheFirstListensGoesNowhere) {

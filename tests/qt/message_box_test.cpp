@@ -40,7 +40,11 @@ TEST(MessageBoxes, ShowTheirTextAsWrittenAndOpenNothing) {
     std::function<void()> open;  // returns once the box is closed
   };
   const Case cases[] = {
-      {"error box", [&] { errors.ShowError(text); }},
+      {"error box",
+       [&] {
+         errors.ShowError(text);
+         errors.WaitUntilClosed();
+       }},
       {"update question", [&] { EXPECT_FALSE(prompt.AskYesNo("Tavimora", text)); }},
   };
   for (const Case& c : cases) {
@@ -104,6 +108,34 @@ TEST(MessageBoxes, UpdateQuestionBlocksNoWindowAndFitsTheScreen) {
         [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_FALSE(answer.get());
   }
+}
+
+// The error box waits for the user on its own, as the update question does: the caller goes on
+// before any event has run, no window of the program is blocked, and only a process that ends
+// after its box waits for it to be closed.
+TEST(MessageBoxes, ErrorBoxHoldsUpNoCallerAndBlocksNoWindow) {
+  qt_testing::EnsureGuiApp();
+  QWidget ball;  // stands for the program's own windows
+  ball.resize(60, 60);
+  ball.show();
+  QtErrorDisplay errors;
+  // The user closes the box at the first event; a box that runs a loop of its own lets that
+  // event run before its caller goes on.
+  bool closed = false;
+  QTimer::singleShot(0, [&] {
+    closed = true;
+    if (QMessageBox* box = ShownBox()) box->accept();
+  });
+  errors.ShowError("Could not save the settings");
+  EXPECT_FALSE(closed) << "the caller waited for the box";
+  QMessageBox* box = ShownBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->windowModality(), Qt::NonModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(ball.isEnabled());
+  errors.WaitUntilClosed();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(ShownBox(), nullptr);
 }
 
 }  // namespace

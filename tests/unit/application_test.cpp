@@ -26,9 +26,10 @@ class FakeInstanceGuard : public InstanceGuard {
     listener = on_show_panel;
   }
 
-  std::optional<std::string> SendRequest(std::string_view line) override {
+  RequestReply SendRequest(std::string_view line) override {
     requests.emplace_back(line);
-    return answer;
+    if (!answer) return {};
+    return {RequestReply::Fate::kAnswered, *answer};
   }
   void ListenForRequests(std::function<std::string(std::string_view)> on_request) override {
     request_listener = std::move(on_request);
@@ -76,6 +77,7 @@ TEST(Application, AnErrorThatStopsTheCreationOfTheWindowsIsShownAndEndsTheProces
   Application application(sim.platform, guard);
   EXPECT_FALSE(application.Start()) << "no windowless process that holds the lock";
   EXPECT_THAT(sim.errors.shown, testing::ElementsAre("cannot listen for a second start"));
+  EXPECT_EQ(sim.errors.waits, 1) << "the process ended before its box was read";
   EXPECT_EQ(sim.gamma.uploads.size(), 0u);
 }
 
@@ -158,7 +160,7 @@ TEST(Application, ASecondStartHandsItsCommandToTheFirst) {
       {{CommandKind::kOff}, "ok\n", "off", 0, ""},
       {{CommandKind::kStatus}, "ok\nlevel=20\nfilter=on\n", "status", 0, "level=20\nfilter=on\n"},
       {{CommandKind::kStatus}, std::nullopt, "status", 3, "Tavimora 没有在运行。\n"},
-      {{CommandKind::kToggle}, std::nullopt, "toggle", 1, ""},
+      {{CommandKind::kToggle}, std::nullopt, "toggle", 4, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.request);

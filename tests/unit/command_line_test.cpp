@@ -134,25 +134,41 @@ TEST(CommandRequest, OnlyTheLinesAStartWritesAreRead) {
 TEST(CommandRequest, TheAnswerDecidesWhatTheSenderPrintsAndHowItEnds) {
   const Command level{CommandKind::kLevel, 60};
   const Command status{CommandKind::kStatus};
+  using Fate = RequestReply::Fate;
+  const auto answered = [](std::string answer) {
+    return RequestReply{Fate::kAnswered, std::move(answer)};
+  };
+  const RequestReply nobody{Fate::kNobodyListening, {}};
+  const RequestReply silent{Fate::kNoAnswer, {}};
+  const std::string no_answer = "Tavimora 没有回应，命令没有执行。\n";
   const struct {
     const char* name;
     Command command;
-    std::optional<std::string> answer;
+    RequestReply reply;
     CommandOutcome outcome;
   } cases[] = {
-      {"done", level, "ok\n", {0, "", ""}},
-      {"status lines", status, "ok\nlevel=40\nfilter=on\n", {0, "level=40\nfilter=on\n", ""}},
+      {"done", level, answered("ok\n"), {0, "", ""}},
+      {"status lines",
+       status,
+       answered("ok\nlevel=40\nfilter=on\n"),
+       {0, "level=40\nfilter=on\n", ""}},
       {"refused",
        level,
-       "refused\n",
+       answered("refused\n"),
        {1, "", "Tavimora 还没有准备好，命令没有执行，请稍后再试。\n"}},
-      {"garbled", level, "k\n", {1, "", "Tavimora 还没有准备好，命令没有执行，请稍后再试。\n"}},
-      {"no answer", level, std::nullopt, {1, "", "Tavimora 没有回应，命令没有执行。\n"}},
-      {"no answer to --status", status, std::nullopt, {3, "Tavimora 没有在运行。\n", ""}},
+      {"garbled",
+       level,
+       answered("k\n"),
+       {1, "", "Tavimora 还没有准备好，命令没有执行，请稍后再试。\n"}},
+      {"nobody listening", level, nobody, {4, "", no_answer}},
+      {"nobody listening to --status", status, nobody, {3, "Tavimora 没有在运行。\n", ""}},
+      // Taken and not answered in time: alive but slow, never "not running".
+      {"no answer", level, silent, {4, "", no_answer}},
+      {"no answer to --status", status, silent, {4, "", no_answer}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const CommandOutcome outcome = OutcomeOfAnswer(c.command, c.answer);
+    const CommandOutcome outcome = OutcomeOfAnswer(c.command, c.reply);
     EXPECT_EQ(outcome.status, c.outcome.status);
     EXPECT_EQ(outcome.out, c.outcome.out);
     EXPECT_EQ(outcome.err, c.outcome.err);

@@ -243,6 +243,17 @@ TEST(Form1Commands, StatusSaysTheLevelAndTheSwitchAndChangesNothing) {
   EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=7\nfilter=on\n");
 }
 
+// A level that cannot be saved is set all the same and the error shown in its box, as the dial
+// does: the command has acted, and the sender hears so rather than "not ready".
+TEST(Form1Commands, ALevelThatCannotBeSavedIsSetAndTheErrorShown) {
+  Program p(45);
+  p.sim.settings.write_fails = true;
+  EXPECT_EQ(p.form->HandleCommand({CommandKind::kLevel, 60}), "");
+  EXPECT_EQ(p.sim.errors.shown.size(), 1u);
+  EXPECT_EQ(p.sim.gamma.ramp, FilterRamp(IdentityRamp(), 60));
+  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=60\nfilter=on\n");
+}
+
 TEST(Form1Commands, NothingIsDoneBeforeTheStartUpIsOver) {
   sim::SimPlatform sim;
   Forms forms;

@@ -2,6 +2,8 @@
 // would read and answer them.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -24,9 +26,13 @@ std::string BoxText(HWND box) {
   return WideToUtf8(text);
 }
 
-TEST(MessageBoxErrorDisplayTest, ShowsTheErrorOnTopAndReturnsWhenClosed) {
+// The box waits for the user on its own: the caller goes on at once, as the update question
+// leaves the interface thread, and only a process that ends after its box waits for it.
+TEST(MessageBoxErrorDisplayTest, ShowsTheErrorOnTopAndTheCallerGoesOnAtOnce) {
   const std::string error = "注册表值 pos 的类型不对。\nDelete it and start again.";
   std::promise<std::string> shown;
+  std::promise<void> caller_went_on;
+  std::atomic<bool> closed_before_the_caller_went_on = false;
   std::thread user([&] {
     HWND box = WaitForDialog(L"Tavimora");
     if (box == nullptr) return shown.set_value("no box");
@@ -34,10 +40,19 @@ TEST(MessageBoxErrorDisplayTest, ShowsTheErrorOnTopAndReturnsWhenClosed) {
     const bool on_top =
         testing_support::UnderWine() || (GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     shown.set_value(BoxText(box) + (on_top ? "" : " (not on top)"));
+    // A caller held up by the box never goes on: the user reads it and closes it at last.
+    if (caller_went_on.get_future().wait_for(std::chrono::seconds(10)) !=
+        std::future_status::ready) {
+      closed_before_the_caller_went_on = true;
+    }
     PostMessageW(box, WM_COMMAND, IDOK, 0);
   });
-  MessageBoxErrorDisplay().ShowError(error);
+  MessageBoxErrorDisplay errors;
+  errors.ShowError(error);
+  caller_went_on.set_value();
+  errors.WaitUntilClosed();
   user.join();
+  EXPECT_FALSE(closed_before_the_caller_went_on);
   EXPECT_EQ(shown.get_future().get(), error);
 }
 

@@ -188,7 +188,8 @@ TEST_F(MutexInstanceGuardTest, RequestLinesGetTheFirstInstancesAnswer) {
   MainWindow main_window(*first, [this] { ++quits_; });
   auto second = MakeGuard();
   ASSERT_FALSE(second->TryBecomeFirst());
-  EXPECT_EQ(second->SendRequest("status"), std::nullopt) << "answered before the guard listens";
+  EXPECT_NE(second->SendRequest("status").fate, RequestReply::Fate::kAnswered)
+      << "answered before the guard listens";
 
   std::vector<std::string> heard;
   first->ListenForRequests([&heard](std::string_view line) {
@@ -209,7 +210,11 @@ TEST_F(MutexInstanceGuardTest, RequestLinesGetTheFirstInstancesAnswer) {
   };
   for (const auto& c : cases) {
     heard.clear();
-    EXPECT_EQ(second->SendRequest(c.line), c.answer) << c.line;
+    const RequestReply reply = second->SendRequest(c.line);
+    EXPECT_EQ(
+        reply.fate == RequestReply::Fate::kAnswered ? std::optional(reply.answer) : std::nullopt,
+        c.answer)
+        << c.line;
     EXPECT_EQ(heard.size(), c.answer ? 1u : 0u) << c.line;
   }
 }

@@ -45,6 +45,7 @@ LocalInstanceGuard::~LocalInstanceGuard() {
 }
 
 bool LocalInstanceGuard::TryBecomeFirst() {
+  if (first_) return true;  // the lock is ours already
   std::string unusable;
   for (Place& place : places_) {
     const std::error_code error = TakeLockIn(place);
@@ -138,7 +139,7 @@ void LocalInstanceGuard::Listen(std::function<void()> on_show_panel) {
                                                 std::move(on_show_panel), on_request_line_);
 }
 
-std::optional<std::string> LocalInstanceGuard::SendRequest(std::string_view line) {
+RequestReply LocalInstanceGuard::SendRequest(std::string_view line) {
   return SendRequestLine(Paths().socket, line, answer_wait_, kMaxAnswerBytes);
 }
 

@@ -43,7 +43,7 @@ class LocalInstanceGuard : public InstanceGuard {
   bool TryBecomeFirst() override;
   void SendShowPanel() override;
   void Listen(std::function<void()> on_show_panel) override;
-  std::optional<std::string> SendRequest(std::string_view line) override;
+  RequestReply SendRequest(std::string_view line) override;
   void ListenForRequests(std::function<std::string(std::string_view line)> on_request) override;
 
   // The lock and the socket of the first instance once TryBecomeFirst has found it, those of

@@ -1,6 +1,8 @@
 #include "platform/linux/instance_request_listener.h"
 
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,7 +34,10 @@ InstanceRequestListener::InstanceRequestListener(UniqueFd listening, std::uint32
       watch_(std::move(watch)),
       on_request_(std::move(on_request)),
       on_line_(std::move(on_line)),
-      accept_watch_(watch_(listening_.Get(), [this] { AcceptPending(); })) {}
+      accept_watch_(watch_(listening_.Get(), [this] { AcceptPending(); })),
+      queued_event_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+  if (queued_event_) queued_watch_ = watch_(queued_event_.Get(), [this] { HandleQueued(); });
+}
 
 InstanceRequestListener::~InstanceRequestListener() = default;
 
@@ -69,19 +74,50 @@ void InstanceRequestListener::ReadFrom(Connection* connection) {
   const bool line = line_end != received.end();
   if (!show_panel && !line && received.size() < kMaxRequestLineBytes) return;
 
-  std::unique_ptr<Connection> finished = TakeOut(connection);
+  // Done with reading: the connection leaves the ones being read before anything acts on it.
+  Request request{TakeOut(connection), show_panel, {}};
+  request.connection->watch->SetEnabled(false);
   if (show_panel) {
-    on_request_();
-    const unsigned char answer = kShowPanelAnswer;
-    // The sender waits for this byte; if it has given up already, there is nobody to tell.
-    (void)::send(finished->fd.Get(), &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    Queue(std::move(request));
   } else if (line && on_line_) {
-    const std::string answer = on_line_({reinterpret_cast<const char*>(received.data()),
-                                         static_cast<std::size_t>(line_end - received.begin())});
-    // Answers are short enough for the socket's buffer; a sender gone gets nothing.
-    (void)::send(finished->fd.Get(), answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    request.line.assign(received.begin(), line_end);
+    Queue(std::move(request));
+  } else {
+    Retire(std::move(request.connection));
   }
-  Retire(std::move(finished));
+}
+
+void InstanceRequestListener::Queue(Request request) {
+  const std::uint64_t one = 1;
+  // Without its event nothing would ever handle the request: the sender sees no answer.
+  if (!queued_watch_ || ::write(queued_event_.Get(), &one, sizeof one) != sizeof one) {
+    Retire(std::move(request.connection));
+    return;
+  }
+  queued_.push_back(std::move(request));
+}
+
+void InstanceRequestListener::HandleQueued() {
+  retired_.clear();
+  std::uint64_t count = 0;
+  (void)::read(queued_event_.Get(), &count, sizeof count);  // readable again with the next one
+  while (!queued_.empty()) {
+    // Taken off the queue first: a handler that runs the event loop may come back here.
+    Request request = std::move(queued_.front());
+    queued_.pop_front();
+    const int fd = request.connection->fd.Get();
+    if (request.show_panel) {
+      on_request_();
+      const unsigned char answer = kShowPanelAnswer;
+      // The sender waits for this byte; if it has given up already, there is nobody to tell.
+      (void)::send(fd, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    } else {
+      const std::string answer = on_line_(request.line);
+      // Answers are short enough for the socket's buffer; a sender gone gets nothing.
+      (void)::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    // Its watch has been off since its read: freed here, the sender sees the end now.
+  }
 }
 
 std::unique_ptr<InstanceRequestListener::Connection> InstanceRequestListener::TakeOut(

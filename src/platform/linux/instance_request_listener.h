@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,11 @@ namespace tavimora::linux_platform {
 // kMaxRequestLineBytes with its '\n') gets `on_line` called with the line, without its end,
 // and what it returns as the answer. Connections of other users, wrong bytes, longer lines
 // and hang-ups are dropped without a call.
+//
+// No handler runs inside the read of a connection: a complete request takes its connection out
+// of the ones being read, and its handler runs from an event of its own once the read has
+// returned. A handler may so run the event loop itself (a box that waits for the user) without
+// the listener reading that connection again.
 class InstanceRequestListener {
  public:
   using LineHandler = std::function<std::string(std::string_view line)>;
@@ -30,11 +36,19 @@ class InstanceRequestListener {
 
  private:
   struct Connection;
+  // A connection whose request is complete, no longer read, waiting for its handler.
+  struct Request {
+    std::unique_ptr<Connection> connection;
+    bool show_panel = false;
+    std::string line;  // the line without its end, when it is not the show-panel request
+  };
 
   void AcceptPending();
   void ReadFrom(Connection* connection);
   std::unique_ptr<Connection> TakeOut(Connection* connection);
   void Retire(std::unique_ptr<Connection> connection);
+  void Queue(Request request);
+  void HandleQueued();
 
   UniqueFd listening_;
   std::uint32_t message_;
@@ -46,6 +60,11 @@ class InstanceRequestListener {
   // Finished connections whose watch may still be inside its own call; freed on the next
   // event, never from within that call.
   std::vector<std::unique_ptr<Connection>> retired_;
+  // Complete requests in the order they came, and the event that runs their handlers: an
+  // eventfd that is readable while any wait.
+  std::deque<Request> queued_;
+  UniqueFd queued_event_;
+  std::unique_ptr<ReadWatch> queued_watch_;
 };
 
 }  // namespace tavimora::linux_platform

@@ -82,7 +82,9 @@ UniqueFd AcceptFromCurrentUser(int listening_fd) {
   }
 }
 
-UniqueFd ConnectToLocalSocket(const std::filesystem::path& path, Deadline deadline) {
+UniqueFd ConnectToLocalSocket(const std::filesystem::path& path, Deadline deadline,
+                              bool* backlog_full) {
+  if (backlog_full != nullptr) *backlog_full = false;
   sockaddr_un address;
   if (!FillAddress(path, address)) return {};
   for (;;) {
@@ -94,7 +96,10 @@ UniqueFd ConnectToLocalSocket(const std::filesystem::path& path, Deadline deadli
     // A local socket refuses a non-blocking connect with EAGAIN while the listener's backlog
     // is full; it has no way to wait for room, so try again a little later.
     if (errno != EAGAIN && errno != EINTR) return {};
-    if (MillisecondsUntil(deadline) == 0) return {};
+    if (MillisecondsUntil(deadline) == 0) {
+      if (backlog_full != nullptr) *backlog_full = errno == EAGAIN;
+      return {};
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }

@@ -26,7 +26,9 @@ UniqueFd AcceptFromCurrentUser(int listening_fd);
 bool PeerIsCurrentUser(int connected_fd);
 
 // A non-blocking socket connected to `path`. A full backlog is waited out until `deadline`;
-// an empty result when nobody listens there or the deadline passed.
-UniqueFd ConnectToLocalSocket(const std::filesystem::path& path, Deadline deadline);
+// an empty result when nobody listens there or the deadline passed. With `backlog_full`, that
+// tells the two apart: true when a listener was there, too busy to take the connection.
+UniqueFd ConnectToLocalSocket(const std::filesystem::path& path, Deadline deadline,
+                              bool* backlog_full = nullptr);
 
 }  // namespace tavimora::linux_platform

@@ -67,9 +67,11 @@ std::optional<std::string> ReceiveUntilHangUp(int fd, std::size_t limit, Deadlin
   }
 }
 
-// Connected to a first instance of this user, or nothing.
-UniqueFd ConnectToFirst(const std::filesystem::path& socket, Deadline deadline) {
-  UniqueFd fd = ConnectToLocalSocket(socket, deadline);
+// Connected to a first instance of this user, or nothing; `busy` when one listens there but
+// kept its backlog full until the deadline.
+UniqueFd ConnectToFirst(const std::filesystem::path& socket, Deadline deadline,
+                        bool* busy = nullptr) {
+  UniqueFd fd = ConnectToLocalSocket(socket, deadline, busy);
   // A socket in our private folder that some other user serves is not our first instance.
   if (fd && !PeerIsCurrentUser(fd.Get())) fd.Reset();
   return fd;
@@ -99,20 +101,24 @@ ShowPanelDelivery SendShowPanelRequest(const std::filesystem::path& socket, std:
                                            : ShowPanelDelivery::kNoAnswer;
 }
 
-std::optional<std::string> SendRequestLine(const std::filesystem::path& socket,
-                                           std::string_view line, std::chrono::milliseconds wait,
-                                           std::size_t max_answer) {
+RequestReply SendRequestLine(const std::filesystem::path& socket, std::string_view line,
+                             std::chrono::milliseconds wait, std::size_t max_answer) {
+  using Fate = RequestReply::Fate;
   if (line.size() >= kMaxRequestLineBytes || line.find('\n') != std::string_view::npos) {
-    return std::nullopt;
+    return {Fate::kNobodyListening, {}};
   }
   const Deadline deadline = std::chrono::steady_clock::now() + wait;
-  const UniqueFd fd = ConnectToFirst(socket, deadline);
-  if (!fd) return std::nullopt;
+  bool busy = false;
+  const UniqueFd fd = ConnectToFirst(socket, deadline, &busy);
+  // A listener that takes no connection for the whole wait is alive, only too busy to answer.
+  if (!fd) return {busy ? Fate::kNoAnswer : Fate::kNobodyListening, {}};
   std::string request(line);
   request += '\n';
   const auto* bytes = reinterpret_cast<const unsigned char*>(request.data());
-  if (!SendAll(fd.Get(), {bytes, request.size()}, deadline)) return std::nullopt;
-  return ReceiveUntilHangUp(fd.Get(), max_answer, deadline);
+  if (!SendAll(fd.Get(), {bytes, request.size()}, deadline)) return {Fate::kNoAnswer, {}};
+  std::optional<std::string> answer = ReceiveUntilHangUp(fd.Get(), max_answer, deadline);
+  if (!answer) return {Fate::kNoAnswer, {}};
+  return {Fate::kAnswered, std::move(*answer)};
 }
 
 }  // namespace tavimora::linux_platform

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/instance_guard.h"
+
 namespace tavimora::linux_platform {
 
 // What travels over the instance socket: the sender writes the message number (4 bytes, host
@@ -37,10 +39,10 @@ inline constexpr std::size_t kMaxRequestLineBytes = 64;
 
 // Sends the request `line` (without its end, shorter than kMaxRequestLineBytes) to the socket
 // at `socket` and returns the answer, of at most `max_answer` bytes, once the receiver hung
-// up; nothing when nobody of this user listens, when no whole answer comes within `wait`, or
-// when it is longer.
-std::optional<std::string> SendRequestLine(const std::filesystem::path& socket,
-                                           std::string_view line, std::chrono::milliseconds wait,
-                                           std::size_t max_answer);
+// up. Nobody listening when nobody of this user listens there (or the line does not fit, and
+// nothing is sent); no answer when a listener took it but no whole answer came within `wait`,
+// or a longer one, and when the listener's backlog stayed full all the while.
+RequestReply SendRequestLine(const std::filesystem::path& socket, std::string_view line,
+                             std::chrono::milliseconds wait, std::size_t max_answer);
 
 }  // namespace tavimora::linux_platform

@@ -19,14 +19,10 @@ bool QtUserPrompt::AskYesNo(const std::string& title, const std::string& text) {
     auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromStdString(title), QString(),
                                 QMessageBox::Yes | QMessageBox::No);
     SetPlainText(*box, QString::fromStdString(text));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    // A message box is application modal from birth, which would freeze the ball, its panels
-    // and the tray while the question waits; this one blocks no window of the program.
-    box->setWindowModality(Qt::NonModal);
-    QObject::connect(box, &QMessageBox::finished, box, [answer, box](int) {
-      answer->set_value(box->clickedButton() == box->button(QMessageBox::Yes));
+    QAbstractButton* yes = box->button(QMessageBox::Yes);
+    ShowWithoutWaiting(box, [answer, yes](QAbstractButton* clicked) {
+      answer->set_value(clicked != nullptr && clicked == yes);
     });
-    box->show();
   };
   if (QThread::currentThread() == qApp->thread()) {
     show();

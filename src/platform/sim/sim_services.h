@@ -22,9 +22,11 @@ class SimErrorDisplay : public ErrorDisplay {
     shown.push_back(text);
     if (while_shown) while_shown();
   }
+  void WaitUntilClosed() override { ++waits; }
   std::vector<std::string> shown;
-  // What happens while the box waits for the user: a real box runs the event loop.
+  // What happens from within ShowError: whatever other events a box's showing lets run.
   std::function<void()> while_shown;
+  int waits = 0;  // times a process waited for its boxes before it went on or ended
 };
 
 class SimProcess : public Process {

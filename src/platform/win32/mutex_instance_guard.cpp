@@ -55,10 +55,13 @@ HWND MutexInstanceGuard::FirstWindow() const {
   return FindWindowW(nullptr, Utf8ToWide(window_title_).c_str());
 }
 
-std::optional<std::string> MutexInstanceGuard::SendRequest(std::string_view line) {
+RequestReply MutexInstanceGuard::SendRequest(std::string_view line) {
   const HWND first_window = FirstWindow();
-  if (first_window == nullptr) return std::nullopt;
-  return SendCopyDataRequest(first_window, line, answer_wait_, kMaxAnswerBytes);
+  if (first_window == nullptr) return {};  // nobody listening
+  std::optional<std::string> answer =
+      SendCopyDataRequest(first_window, line, answer_wait_, kMaxAnswerBytes);
+  if (!answer) return {RequestReply::Fate::kNoAnswer, {}};
+  return {RequestReply::Fate::kAnswered, std::move(*answer)};
 }
 
 void MutexInstanceGuard::ListenForRequests(

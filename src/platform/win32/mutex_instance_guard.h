@@ -35,7 +35,7 @@ class MutexInstanceGuard : public InstanceGuard {
   void Listen(std::function<void()> on_show_panel) override;
   // The request goes as WM_COPYDATA to the first instance's main window (see
   // copy_data_request.h), which hands it to AnswerCopyData.
-  std::optional<std::string> SendRequest(std::string_view line) override;
+  RequestReply SendRequest(std::string_view line) override;
   void ListenForRequests(std::function<std::string(std::string_view line)> on_request) override;
 
   // For the main window's procedure: true when `message` was a later start's request, now

@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
                                             std::chrono::milliseconds(std::atoi(argv[3])));
   if (guard.TryBecomeFirst()) return 2;
   if (argc == 5) {
-    const auto answer = guard.SendRequest(argv[4]);
-    if (!answer) return 3;
-    return *answer == "ok\n" + std::string(argv[4]) ? 0 : 4;
+    const tavimora::RequestReply reply = guard.SendRequest(argv[4]);
+    if (reply.fate != tavimora::RequestReply::Fate::kAnswered) return 3;
+    return reply.answer == "ok\n" + std::string(argv[4]) ? 0 : 4;
   }
   guard.SendShowPanel();
   return 0;
