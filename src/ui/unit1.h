@@ -134,6 +134,12 @@ class TForm1 : public TForm1Layout {
     level_awaiting_table_.reset();
     if (!gamma_table_pending_) filter_.RestoreGamma();
   }
+  // Before the process ends: the displays' own ramps back, and the kept captures dropped
+  // once no display needs them any more.
+  void RestoreGammaForExit() {
+    RestoreGamma();
+    filter_.ForgetCaptures();
+  }
   void ShowFilterOnLook();
   void ShowFilterOffLook();
   void ShowMiniPanel();
