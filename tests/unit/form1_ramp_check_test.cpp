@@ -73,11 +73,13 @@ TEST(Form1ExitTest, ANormalExitDropsTheKeptCapturesOnceNoDisplayNeedsThem) {
     CreateForms(platform.platform, forms);
     forms.form1->Show();
     if (!c.exit_before_capture) platform.clock.Advance(2000);
-    ASSERT_EQ(platform.ramp_keeper.bytes, earlier_run);
+    ASSERT_TRUE(platform.ramp_keeper.bytes == earlier_run);
     platform.gamma.screens[kPrimary].refuses_silently = c.display_refuses_its_own;
     forms.form1->vxtxtText10Click();
     EXPECT_EQ(platform.process.exit_status, 0);
-    EXPECT_EQ(platform.ramp_keeper.bytes, c.kept_after ? earlier_run : std::string());
+    // Compared as a whole: the bytes of 768 words are no reading for a person.
+    EXPECT_EQ(!platform.ramp_keeper.bytes.empty(), c.kept_after);
+    if (c.kept_after) EXPECT_TRUE(platform.ramp_keeper.bytes == earlier_run) << "changed";
   }
 }
 
