@@ -29,10 +29,9 @@ std::optional<std::string> ReadValue(const char* key_path) {
   return data;
 }
 
-// Removes the key, which holds nothing but the value; true when it is gone.
-bool RemoveKey(const char* key_path, LSTATUS& status) {
-  status = RegDeleteKeyW(HKEY_CURRENT_USER, Utf8ToWide(key_path).c_str());
-  return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+// Removes the key, which holds nothing but the value.
+LSTATUS RemoveKey(const char* key_path) {
+  return RegDeleteKeyW(HKEY_CURRENT_USER, Utf8ToWide(key_path).c_str());
 }
 
 }  // namespace
@@ -62,13 +61,14 @@ void RegistryRampKeeper::Save(const std::vector<KeptCapture>& captures) {
 }
 
 void RegistryRampKeeper::Forget() {
-  LSTATUS status = ERROR_SUCCESS;
-  if (!RemoveKey(kKeyPath, status)) {
+  const LSTATUS status = RemoveKey(kKeyPath);
+  if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
     debug_.Write("Could not remove the captured gamma ramps in " + CurrentUserKeyName(kKeyPath) +
                  ": " + SystemErrorText(static_cast<unsigned long>(status)));
   }
-  // An earlier version's copy is of no use either now; its parent goes with it when empty.
-  if (RemoveKey(kEarlierKeyPath, status)) {
+  // An earlier version's copy is of no use either now; the parent it made goes with it when
+  // nothing else is in it.
+  if (RemoveKey(kEarlierKeyPath) == ERROR_SUCCESS) {
     RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Tavimora");
   }
 }
