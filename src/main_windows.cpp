@@ -60,7 +60,7 @@ int main() {
   win32::Win32UserPrompt prompt;
   win32::ThreadWorker worker;
   win32::Win32WallClock wall_clock;
-  win32::ElevatedGammaRange gamma_range;
+  win32::ElevatedGammaRange gamma_range(worker);
   Platform platform{.gamma = gamma,
                     .ramp_keeper = ramp_keeper,
                     .settings = settings,

@@ -20,7 +20,12 @@ ManifestDPIAware true
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavimora"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define RUN_VALUE "tavimora"
+; The user's own on or off for the Run value, from Task Manager or Settings.
+!define STARTUP_APPROVED_KEY "Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run"
 !define SETTINGS_KEY "Software\应用程序向导生成的本地应用程序\Tavimora\Config"
+; The displays' own ramps as the program captured them; its normal exit removes them, a crash
+; leaves them for its next start.
+!define CAPTURE_KEY "Software\应用程序向导生成的本地应用程序\Tavimora\Captured ramps"
 
 Name "Tavimora"
 BrandingText "Tavimora ${VERSION}"
@@ -41,6 +46,7 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 !include MUI2.nsh
 !include FileFunc.nsh
 !include running_program.nsh
+!include start_at_logon.nsh
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -70,6 +76,7 @@ Section "Tavimora"
   File "/oname=tavimora.exe" "${PROGRAM}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Tavimora.lnk" "$INSTDIR\tavimora.exe"
+  Call PointRunValueAtInstalledProgram
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Tavimora"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -85,8 +92,8 @@ Section "Tavimora"
 SectionEnd
 
 ; Removes what the installer put down and what the program left outside its settings: the
-; start-at-logon value. The settings themselves stay, so a later installation carries on with
-; the user's filter level.
+; start-at-logon value, the user's on or off for it, and captured ramps a crash left. The
+; settings themselves stay, so a later installation carries on with the user's filter level.
 Section "Uninstall"
   Call un.QuitRunningProgram
   ; Only the files this installer wrote: the folder may have been chosen by the user, and
@@ -96,6 +103,8 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\Tavimora.lnk"
   DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  DeleteRegValue HKCU "${STARTUP_APPROVED_KEY}" "${RUN_VALUE}"
+  DeleteRegKey HKCU "${CAPTURE_KEY}"
   ; A kept "start at logon: on" would now be untrue: the program does not write the start
   ; value again while the choice is stored, so a reinstalled copy would show the switch on and
   ; not start. Forgetting the choice lets the next start make it true again, as on a first

@@ -53,7 +53,7 @@ void Application::CreateWindows() {
 }
 
 void Application::Quit() {
-  if (forms_.form1) forms_.form1->RestoreGamma();
+  if (forms_.form1) forms_.form1->RestoreGammaForExit();
   platform_.process.Exit(0);
 }
 

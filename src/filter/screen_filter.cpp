@@ -196,6 +196,13 @@ void ScreenFilter::RestoreGamma() {
   display_.FinishUploads();
 }
 
+void ScreenFilter::ForgetCaptures() {
+  if (!Built() || past_unknown_) return;
+  const bool all_own = std::all_of(screens_.begin(), screens_.end(),
+                                   [](const Screen& screen) { return screen.taken == 0u; });
+  if (all_own) keeper_.Forget();
+}
+
 void ScreenFilter::SetEntry(std::size_t entry) {
   shown_entry_ = entry;
   for (Screen& screen : screens_) SetOn(screen, entry, false);

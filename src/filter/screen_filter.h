@@ -42,6 +42,10 @@ class ScreenFilter {
   void ApplyFilterLevel(int level);
   // Sets the captured ramps back and returns once the displays have taken them.
   void RestoreGamma();
+  // At a normal exit, after RestoreGamma: the kept captures are dropped when every display
+  // was seen to show its own ramp again. A display that still shows a level keeps them, for
+  // the next start to know that level for this program's.
+  void ForgetCaptures();
   // After displays came, went, changed mode or woke from sleep: captures the new ones,
   // forgets the gone ones, and sets again on each the entry that was set last.
   void DisplaysChanged();

@@ -40,7 +40,7 @@ std::vector<KeptCapture> DecodeKeptCaptureFile(std::string_view bytes);
 
 // Keeps the ramps captured from the displays for the rest of the login session, so that a
 // start after a crash, or a display that comes back, can tell the display's own ramp from one
-// this program left behind.
+// this program left behind. The place outlives the process that keeps them, whatever ends it.
 class CapturedRampKeeper {
  public:
   virtual ~CapturedRampKeeper() = default;
@@ -50,6 +50,10 @@ class CapturedRampKeeper {
   // Nothing when nothing is kept; a capture from an older run may name display 0 for "unknown".
   virtual std::vector<KeptCapture> Load() = 0;
   virtual void Save(const std::vector<KeptCapture>& captures) = 0;
+  // At a normal exit, once every display shows its own ramp again, no later start needs the
+  // captures: a place that would outlive the login session drops them here. One that ends
+  // with the session may keep them.
+  virtual void Forget() {}
 };
 
 }  // namespace tavimora

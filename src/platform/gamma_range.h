@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace tavimora {
@@ -18,11 +19,15 @@ class GammaRange {
     Outcome outcome = Outcome::kFailed;
     std::string reason;
   };
+  using WidenDone = std::function<void(const WidenResult&)>;
 
   virtual ~GammaRange() = default;
-  // Widens the range through one step with an administrator's rights, for which the system
-  // asks the user first. Returns when the step has ended.
-  virtual WidenResult Widen() = 0;
+  // Starts widening the range through one step with an administrator's rights, for which the
+  // system asks the user first, and returns at once: the step waits for the user and for
+  // another process, which the user-interface thread never does. `done` runs on the
+  // user-interface thread, from its event loop, once the step has ended; never inside this
+  // call, and never once this object is gone.
+  virtual void Widen(WidenDone done) = 0;
 };
 
 }  // namespace tavimora

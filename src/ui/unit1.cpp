@@ -251,7 +251,7 @@ void TForm1::vxswtchSwitch7Checked() {
 }
 
 void TForm1::vxtxtText10Click() {
-  RestoreGamma();
+  RestoreGammaForExit();
   platform_.process.Exit(0);
 }
 

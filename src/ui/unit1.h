@@ -107,7 +107,8 @@ class TForm1 : public TForm1Layout {
   // explains the refusal, the user is told once per run, with the offer to widen the range.
   void GammaRampRefused(const RefusedRamp& refused);
   // The user clicked the notice about Windows' range: the range is widened through the
-  // system's administrator prompt, asked at most once per run when declined.
+  // system's administrator prompt, asked at most once per run when declined. The step ends
+  // later; the user hears of its end then.
   void RangeNoticeClicked();
 
   // --- Start at login, exit ---
@@ -132,6 +133,12 @@ class TForm1 : public TForm1Layout {
   void RestoreGamma() {
     level_awaiting_table_.reset();
     if (!gamma_table_pending_) filter_.RestoreGamma();
+  }
+  // Before the process ends: the displays' own ramps back, and the kept captures dropped
+  // once no display needs them any more.
+  void RestoreGammaForExit() {
+    RestoreGamma();
+    filter_.ForgetCaptures();
   }
   void ShowFilterOnLook();
   void ShowFilterOffLook();
@@ -191,6 +198,7 @@ class TForm1 : public TForm1Layout {
   void BuildPendingGammaTable();
   void CreateTrayIcon();
   void ShowRangeNotice();
+  void RangeWidenEnded(const GammaRange::WidenResult& result);
   void Guard();  // one decision of the full-screen guard
   std::string PercentText() const;
   void SetLeft(int left);
@@ -250,6 +258,7 @@ class TForm1 : public TForm1Layout {
   bool range_notice_told_ = false;
   bool range_notice_waits_for_tray_ = false;
   bool range_widen_settled_ = false;
+  bool range_widen_running_ = false;  // the system's prompt or reg.exe has not ended yet
   // The combinations taken, each with the setting that named it.
   struct HotkeyTaken {
     const char* setting;

@@ -35,8 +35,19 @@ void TForm1::ShowRangeNotice() {
 }
 
 void TForm1::RangeNoticeClicked() {
-  if (platform_.gamma_range == nullptr || !range_notice_told_ || range_widen_settled_) return;
-  const GammaRange::WidenResult result = platform_.gamma_range->Widen();
+  if (platform_.gamma_range == nullptr || !range_notice_told_ || range_widen_settled_ ||
+      range_widen_running_) {
+    return;
+  }
+  // The system's prompt and reg.exe run elsewhere: the filter, the panels and the commands go
+  // on meanwhile, and a click on the notice then starts no second step.
+  range_widen_running_ = true;
+  platform_.gamma_range->Widen(
+      [this](const GammaRange::WidenResult& result) { RangeWidenEnded(result); });
+}
+
+void TForm1::RangeWidenEnded(const GammaRange::WidenResult& result) {
+  range_widen_running_ = false;
   switch (result.outcome) {
     case GammaRange::Outcome::kWidened:
       range_widen_settled_ = true;

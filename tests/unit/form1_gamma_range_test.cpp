@@ -42,6 +42,11 @@ class GammaRangeTest : public Form1Test {
     ASSERT_NE(sim.windows.tray, nullptr);
   }
   std::vector<Notice>& Notices() { return sim.windows.tray->notices; }
+  // The system's prompt and reg.exe end at once.
+  void ClickNoticeAndEndStep() {
+    sim.windows.tray->ClickNotice();
+    sim.gamma_range.EndSteps();
+  }
   int DebugCount(const std::string& line) {
     return static_cast<int>(std::count(sim.debug.lines.begin(), sim.debug.lines.end(), line));
   }
@@ -111,7 +116,7 @@ TEST_F(GammaRangeTest, ARefusalBeforeTheTrayIconIsToldOnceTheIconIsThere) {
 TEST_F(GammaRangeTest, ClickingTheNoticeWidensTheRangeAndSaysWhenItTakesEffect) {
   StartOnWindows();
   form->GammaRampRefused(Refusal(100));
-  sim.windows.tray->ClickNotice();
+  ClickNoticeAndEndStep();
   EXPECT_EQ(sim.gamma_range.widen_requests, 1);
   EXPECT_THAT(Notices(), testing::ElementsAre(kRangeNotice, kWidenedNotice));
   // Widened once is enough.
@@ -123,7 +128,7 @@ TEST_F(GammaRangeTest, ADeclinedPromptChangesNothingAndIsNotAskedAgain) {
   StartOnWindows();
   sim.gamma_range.answer = {Outcome::kDeclined, {}};
   form->GammaRampRefused(Refusal(100));
-  sim.windows.tray->ClickNotice();
+  ClickNoticeAndEndStep();
   EXPECT_EQ(sim.gamma_range.widen_requests, 1);
   EXPECT_THAT(Notices(), testing::ElementsAre(kRangeNotice));
   sim.windows.tray->ClickNotice();
@@ -136,13 +141,30 @@ TEST_F(GammaRangeTest, AFailedStepIsSaidAndMayBeTriedAgain) {
   StartOnWindows();
   sim.gamma_range.answer = {Outcome::kFailed, "reg.exe ended with status 1"};
   form->GammaRampRefused(Refusal(100));
-  sim.windows.tray->ClickNotice();
+  ClickNoticeAndEndStep();
   EXPECT_THAT(Notices(), testing::ElementsAre(kRangeNotice, kFailedNotice));
   EXPECT_EQ(DebugCount("Could not widen the gamma range: reg.exe ended with status 1"), 1);
   sim.gamma_range.answer = {Outcome::kWidened, {}};
-  sim.windows.tray->ClickNotice();
+  ClickNoticeAndEndStep();
   EXPECT_EQ(sim.gamma_range.widen_requests, 2);
   EXPECT_EQ(Notices().back(), kWidenedNotice);
+}
+
+// The prompt may wait for the user for minutes: the program goes on meanwhile, a click then
+// starts no second step, and the user hears of the step's end when it comes.
+TEST_F(GammaRangeTest, WhileTheStepRunsTheProgramGoesOnAndAClickStartsNoOther) {
+  StartOnWindows();
+  form->GammaRampRefused(Refusal(100));
+  sim.windows.tray->ClickNotice();
+  ASSERT_EQ(sim.gamma_range.running.size(), 1u);
+  EXPECT_THAT(Notices(), testing::ElementsAre(kRangeNotice));
+  sim.windows.tray->ClickNotice();
+  EXPECT_EQ(sim.gamma_range.widen_requests, 1);
+  EXPECT_EQ(form->HandleCommand({CommandKind::kLevel, 60}), "");
+  Advance(1000);
+  EXPECT_EQ(sim.gamma.ramp, FilterRamp(IdentityRamp(), 60)) << "the filter goes on";
+  sim.gamma_range.EndSteps();
+  EXPECT_THAT(Notices(), testing::ElementsAre(kRangeNotice, kWidenedNotice));
 }
 
 TEST_F(GammaRangeTest, ANoticeClickedWithoutARefusalAsksNothing) {

@@ -1,6 +1,6 @@
 // The displays' ramps through the running program: read back and put back where something else
-// changed them, recovered after a crash on a display that rounds, and no wake-up for it while
-// the filter is off.
+// changed them, recovered after a crash on a display that rounds, the kept captures dropped at
+// a normal exit, and no wake-up for it while the filter is off.
 #include "filter/gamma_table.h"
 #include "form1_fixture.h"
 
@@ -43,6 +43,43 @@ TEST(Form1CrashTest, AStartAfterACrashOnARoundingDisplayWorksFromTheDisplaysOwnR
     restarted.form1->vxtxtText10Click();
     EXPECT_EQ(second.gamma.ramp, own);
     EXPECT_EQ(second.process.exit_status, 0);
+  }
+}
+
+// The captures are kept where neither a crash nor the end of the session takes them along, so a
+// normal exit leaves nothing behind once every display shows its own ramp again. A display
+// that still shows a level keeps them for the next start, and an exit before the start-up's
+// capture drops nothing that an earlier run kept.
+TEST(Form1ExitTest, ANormalExitDropsTheKeptCapturesOnceNoDisplayNeedsThem) {
+  const GammaRamp own = FilterRamp(IdentityRamp(), 5);  // the user's own calibration
+  const std::string earlier_run = EncodeKeptCaptures({{kPrimary, own}});
+  const struct {
+    const char* what;
+    bool exit_before_capture;
+    bool display_refuses_its_own;
+    bool kept_after;
+  } cases[] = {
+      {"every display shows its own ramp again", false, false, false},
+      {"the display still shows the level", false, true, true},
+      {"the exit comes before the capture", true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::SimPlatform platform;
+    platform.gamma.ramp = own;
+    platform.ramp_keeper.bytes = earlier_run;
+    platform.settings.keys[kConfigKey]["pos"] = {ValueType::Dword, 40, {}};
+    Forms forms;
+    CreateForms(platform.platform, forms);
+    forms.form1->Show();
+    if (!c.exit_before_capture) platform.clock.Advance(2000);
+    ASSERT_TRUE(platform.ramp_keeper.bytes == earlier_run);
+    platform.gamma.screens[kPrimary].refuses_silently = c.display_refuses_its_own;
+    forms.form1->vxtxtText10Click();
+    EXPECT_EQ(platform.process.exit_status, 0);
+    // Compared as a whole: the bytes of 768 words are no reading for a person.
+    EXPECT_EQ(!platform.ramp_keeper.bytes.empty(), c.kept_after);
+    if (c.kept_after) EXPECT_TRUE(platform.ramp_keeper.bytes == earlier_run) << "changed";
   }
 }
 

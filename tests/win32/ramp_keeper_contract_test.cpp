@@ -10,7 +10,7 @@ namespace {
 namespace registry = win32::testing_support;
 using win32::RegistryRampKeeper;
 
-const std::wstring kSessionPath = L"Software\\Tavimora\\Session";
+const std::wstring kKeyPath = L"Software\\应用程序向导生成的本地应用程序\\Tavimora\\Captured ramps";
 
 struct RegistrySubject {
   static std::optional<std::string> WhyNotHere() {
@@ -18,9 +18,14 @@ struct RegistrySubject {
     return "changes the current user's registry: run under Wine or set "
            "TAVIMORA_TESTS_MAY_CHANGE_REGISTRY=1";
   }
-  RegistrySubject() { registry::DeleteKeyTree(L"Software\\Tavimora"); }
+  RegistrySubject() { DeleteKept(); }
   ~RegistrySubject() {
     EXPECT_THAT(debug.lines, testing::IsEmpty());
+    DeleteKept();
+  }
+  // The keeper's key, and the one where earlier versions kept the captures.
+  static void DeleteKept() {
+    registry::DeleteKeyTree(kKeyPath);
     registry::DeleteKeyTree(L"Software\\Tavimora");
   }
 
@@ -29,10 +34,10 @@ struct RegistrySubject {
     return std::make_unique<RegistryRampKeeper>(debug);
   }
   void Store(const std::string& stored) {
-    // The value as the keeper writes it: volatile key, binary data.
+    // The value as the keeper writes it: binary data in its key.
     keeper.Save({});
-    ASSERT_TRUE(registry::WriteRaw(kSessionPath, L"captured ramp", REG_BINARY, stored.data(),
-                                   stored.size()));
+    ASSERT_TRUE(
+        registry::WriteRaw(kKeyPath, L"captured ramp", REG_BINARY, stored.data(), stored.size()));
   }
   static std::string StoredForm(const std::vector<KeptCapture>& captures) {
     return EncodeKeptCaptures(captures);

@@ -17,6 +17,7 @@ class SimCapturedRampKeeper : public CapturedRampKeeper {
   void Save(const std::vector<KeptCapture>& captures) override {
     if (can_keep) bytes = EncodeKeptCaptures(captures);
   }
+  void Forget() override { bytes.clear(); }
 
   // What is kept now, read or replaced as a test sees fit.
   std::vector<KeptCapture> Kept() const { return DecodeKeptCaptures(bytes); }

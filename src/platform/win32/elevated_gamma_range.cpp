@@ -1,8 +1,10 @@
 #include "platform/win32/elevated_gamma_range.h"
 
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/win32/system_error_text.h"
 #include "platform/win32/unique_handle.h"
@@ -10,9 +12,27 @@
 namespace tavimora::win32 {
 namespace {
 
-// reg.exe writes one value and ends; a run that takes longer is stuck, and the interface
-// thread that waits for it must go on.
+// reg.exe writes one value and ends; a run that takes longer is stuck, and the user is told
+// rather than left waiting for an answer that never comes.
 constexpr DWORD kRunLimitMs = 30000;
+
+// The shell may hand the verb to an extension through COM, which needs the calling thread in
+// an apartment: a worker thread has none of its own.
+class ComApartment {
+ public:
+  ComApartment()
+      : joined_(
+            SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
+  }
+  ~ComApartment() {
+    if (joined_) CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  bool joined_;
+};
 
 std::wstring SystemFolder() {
   wchar_t folder[MAX_PATH] = {};
@@ -24,6 +44,7 @@ std::wstring SystemFolder() {
 }  // namespace
 
 ElevatedRun RunElevated(const ElevatedCommand& command) {
+  const ComApartment apartment;
   SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof info;
   // No error box of the shell's: the program says what went wrong in its own words.
@@ -52,8 +73,14 @@ ElevatedCommand ElevatedGammaRange::WidenCommand() {
           L"/v GdiIcmGammaRange /t REG_DWORD /d 256 /f"};
 }
 
-GammaRange::WidenResult ElevatedGammaRange::Widen() {
-  const ElevatedRun run = runner_(WidenCommand());
+void ElevatedGammaRange::Widen(WidenDone done) {
+  worker_.Start([runner = runner_, answer = answers_.Poster(), done = std::move(done)] {
+    const WidenResult result = ResultOf(runner(WidenCommand()));
+    answer([done, result] { done(result); });
+  });
+}
+
+GammaRange::WidenResult ElevatedGammaRange::ResultOf(const ElevatedRun& run) {
   if (run.error == ERROR_CANCELLED) return {Outcome::kDeclined, {}};
   if (run.error != ERROR_SUCCESS) {
     return {Outcome::kFailed, "reg.exe did not run: " + SystemErrorText(run.error)};
