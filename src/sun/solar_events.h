@@ -24,10 +24,14 @@ struct SolarDay {
 };
 
 // The events around the place's solar noon of the UTC calendar day `utc_day` (days since
-// 1970-01-01). The sun's position follows the equations of the NOAA solar calculator (after
-// Meeus), evaluated again at each event's own moment, which keeps them within a minute also at
-// high latitudes.
+// 1970-01-01): from the sun's lowest point before it to the lowest point after, so that the
+// days follow one another without gap or overlap. The sun's position follows the equations of
+// the NOAA solar calculator (after Meeus), taken at each moment looked at, which keeps the
+// events within a minute also at high latitudes and finds them at the poles too.
 SolarDay SunriseSunset(std::int64_t utc_day, Place place);
+
+// Whether the sun's centre stands above its height at rise and set at a moment.
+bool SunUp(UtcSeconds when, Place place);
 
 // The sun's declination (degrees) and the equation of time (minutes) at a moment.
 struct SunPosition {
