@@ -67,6 +67,7 @@ UtcSeconds FadeEnd(const Event& start, double from) {
 void Fade(SunSchedule& schedule, const Event& start, double from, UtcSeconds now) {
   schedule.phase = start.sunset ? SunPhase::kFadingIn : SunPhase::kFadingOut;
   schedule.share = Moved(from, start.sunset, now - start.when);
+  schedule.fade_from = from;
   const UtcSeconds done = now - start.when;
   const UtcSeconds next_step = start.when + (done / kFadeStepSeconds + 1) * kFadeStepSeconds;
   schedule.next_change = std::min({next_step, FadeEnd(start, from), schedule.next_event});
@@ -112,8 +113,16 @@ SunSchedule ScheduleAt(UtcSeconds now, Place place) {
   return schedule;
 }
 
-int FadedLevel(int level, double share) {
-  return static_cast<int>(std::lround(level * std::clamp(share, 0.0, 1.0)));
+double LevelInFade(const FadeStart& start, int user_level, double share) {
+  const double end_share = start.in ? 1 : 0;
+  const double end_level = start.in ? user_level : 0;
+  if (start.share == end_share) return end_level;
+  const double way = std::clamp((share - start.share) / (end_share - start.share), 0.0, 1.0);
+  return start.level + (end_level - start.level) * way;
+}
+
+int RoundedLevel(double level) {
+  return static_cast<int>(std::lround(std::clamp(level, 0.0, 100.0)));
 }
 
 }  // namespace tavimora::sun

@@ -302,6 +302,56 @@ TEST_F(SmartTest, ANightOrDayShorterThanTheFadeTurnsTheLevelBack) {
   }
 }
 
+// A fade starts from the level shown: after Tromsø's last short day, which the filter spent
+// off, the fade-in from sunset climbs from nothing instead of from where the sun's share is.
+TEST_F(SmartTest, AFadeAfterAShortDayStartsFromTheLevelShown) {
+  // PyEphem: sunrise 2026-11-27 11:21:13 and sunset 11:41:36 at UTC+1.
+  constexpr std::int64_t kSunrise = 1795774873;
+  constexpr std::int64_t kSunset = 1795776096;
+  struct Case {
+    const char* what;
+    std::int64_t start;
+    bool switch_off_at_sunrise;
+  };
+  const Case cases[] = {
+      {"the filter switched off in the fade-out", kSunrise - kHour, true},
+      {"the program started in the fade-out", kSunrise + 5 * kMinute, false},
+  };
+  for (const Case& c : cases) {
+    sim::SimPlatform session;
+    Forms program;
+    auto& config = session.settings.keys[kConfigKey];
+    config["pos"] = {ValueType::Dword, 40, {}};
+    config["smart"] = {ValueType::Dword, 1, {}};
+    config["lat"] = {ValueType::String, 0, "69.6492"};
+    config["lon"] = {ValueType::String, 0, "18.9553"};
+    session.wall_clock.start = c.start;
+    session.wall_clock.utc_offset = kHour;
+    CreateForms(session.platform, program);
+    program.form1->Show();
+    session.clock.Advance(40000);
+    if (c.switch_off_at_sunrise) {
+      session.clock.Advance((kSunrise + 5 * kMinute - session.wall_clock.Now()) * 1000);
+      program.form1->vxmgImage6Click();
+    }
+    ASSERT_EQ(session.gamma.ramp, IdentityRamp()) << c.what;
+    std::vector<int> levels;
+    while (session.wall_clock.Now() < kSunset + 45 * kMinute) {
+      session.clock.Advance(10000);
+      levels.push_back(-1);
+      if (session.gamma.ramp == IdentityRamp()) levels.back() = 0;
+      for (int level = 1; level <= 100; ++level) {
+        if (session.gamma.ramp == FilterRamp(IdentityRamp(), level)) levels.back() = level;
+      }
+    }
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+      EXPECT_LE(std::abs(levels[i] - levels[i - 1]), 1)
+          << c.what << ": a jump after " << i * 10 << " s";
+    }
+    EXPECT_EQ(levels.back(), 40) << c.what;
+  }
+}
+
 TEST_F(SmartTest, PolarNightFiltersAllDayAndPolarDayNever) {
   struct Case {
     std::int64_t noon;  // 12:00 at UTC+1

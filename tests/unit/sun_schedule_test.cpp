@@ -141,12 +141,36 @@ TEST(SunSchedule, ANightOrDayShorterThanAFadeTurnsTheShareBack) {
 }
 
 TEST(SunSchedule, FadedLevelsRoundToWholePercent) {
-  EXPECT_EQ(FadedLevel(40, 0), 0);
-  EXPECT_EQ(FadedLevel(40, 0.5), 20);
-  EXPECT_EQ(FadedLevel(40, 1), 40);
-  EXPECT_EQ(FadedLevel(55, 0.51), 28);
-  EXPECT_EQ(FadedLevel(40, 1.5), 40);
-  EXPECT_EQ(FadedLevel(40, -0.5), 0);
+  // From sunset after a whole day: the share of the user's level.
+  auto faded = [](int level, double share) {
+    return RoundedLevel(LevelInFade({true, 0, 0}, level, share));
+  };
+  EXPECT_EQ(faded(40, 0), 0);
+  EXPECT_EQ(faded(40, 0.5), 20);
+  EXPECT_EQ(faded(40, 1), 40);
+  EXPECT_EQ(faded(55, 0.51), 28);
+  EXPECT_EQ(faded(40, 1.5), 40);
+  EXPECT_EQ(faded(40, -0.5), 0);
+}
+
+TEST(SunSchedule, AFadeGoesOnFromTheLevelItBeganWith) {
+  struct Case {
+    FadeStart start;
+    double share;
+    int level;
+  };
+  const Case cases[] = {
+      {{false, 40, 1}, 0.5, 20},     // from sunrise after a whole night
+      {{false, 40, 0.9}, 0.45, 20},  // the saved level at sunrise after a short night
+      {{false, 36, 0.9}, 0.45, 18},  // a short night's fade-in turned back
+      {{true, 0, 0.32}, 0.66, 20},   // off through a short day: in from nothing at sunset
+      {{true, 0, 0.32}, 1, 40},
+      {{true, 12.8, 0.32}, 0.66, 26},  // a short day's fade-out turned back
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RoundedLevel(LevelInFade(c.start, 40, c.share)), c.level)
+        << c.start.level << " at " << c.start.share << ", now " << c.share;
+  }
 }
 
 }  // namespace
