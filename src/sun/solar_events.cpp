@@ -99,7 +99,6 @@ SolarDay SunriseSunset(std::int64_t utc_day, Place place) {
   const UtcSeconds noon = Culmination(utc_day, place, 0);
   EventBetween(Culmination(utc_day, place, -1), noon, place, day);
   EventBetween(noon, Culmination(utc_day, place, +1), place, day);
-  day.sun_up_at_noon = SunUp(noon, place);
   return day;
 }
 

@@ -16,11 +16,10 @@ using UtcSeconds = std::int64_t;
 
 // The sunrise and sunset of one day at a place: the moments the sun's centre crosses 0.833°
 // below the horizon (its radius and the air's refraction at the horizon). A day without one of
-// them lacks it; a day without both is polar day or polar night, told by `sun_up_at_noon`.
+// them lacks it; a day without both is polar day or polar night, told by `SunUp`.
 struct SolarDay {
   std::optional<UtcSeconds> sunrise;
   std::optional<UtcSeconds> sunset;
-  bool sun_up_at_noon = false;
 };
 
 // The events around the place's solar noon of the UTC calendar day `utc_day` (days since
