@@ -183,8 +183,12 @@ void ScreenFilter::CheckDisplays() {
 // Without a display captured yet (a display service that answers late), the entry is kept
 // for the displays it tells of later.
 void ScreenFilter::ApplyFilterLevel(int level) {
-  if (level == 0 || !capture_ran_) return;
-  SetEntry(static_cast<std::size_t>(ClampFilterLevel(level)) + 1);
+  if (!capture_ran_) return;
+  const auto entry = static_cast<std::size_t>(ClampFilterLevel(level)) + 1;
+  // Level 0 is the captured ramps, which the displays show already while no level was set last
+  // (a fade-in's first step, a stepper held at the dial's start).
+  if (entry == 1 && !(shown_entry_ && *shown_entry_ > 1)) return;
+  SetEntry(entry);
 }
 
 void ScreenFilter::RestoreGamma() {

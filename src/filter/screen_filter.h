@@ -38,7 +38,9 @@ class ScreenFilter {
                TimerService* timers = nullptr);
 
   void BuildGammaTable();
-  // Level 0 sets nothing; a level outside 0..100 sets the nearest end's ramp.
+  // Level 0 sets the captured ramps where a level shows: 0 % shows each screen as it was
+  // before the filter, never the tint of the level set before it. A level outside 0..100 sets
+  // the nearest end's ramp.
   void ApplyFilterLevel(int level);
   // Sets the captured ramps back and returns once the displays have taken them.
   void RestoreGamma();

@@ -431,6 +431,48 @@ TEST(Form1Hotkeys, ACombinationHeldElsewhereIsSaidOnceAndSkipped) {
   EXPECT_TRUE(sim.errors.shown.empty()) << "the program goes on";
 }
 
+// At 0 % every screen shows its own ramp again, whichever way the level got there: the capture,
+// never the tint of the level shown before.
+TEST(Form1LevelZero, EveryWayInShowsTheCapturedRamp) {
+  const struct {
+    const char* name;
+    std::function<void(Program&)> to_zero;
+  } cases[] = {
+      {"the dial dragged to its start in one move",
+       [](Program& p) { p.form->TrackBar1->SetValue(-135); }},
+      {"the down stepper from level 2 (dial -128 to -133)",
+       [](Program& p) {
+         p.form->TrackBar1->SetValue(-128);
+         p.HoldStepper(*p.form->Image7, 10);
+       }},
+      {"the down hotkey from level 2",
+       [](Program& p) {
+         p.form->TrackBar1->SetValue(-128);
+         p.HoldHotkey("Ctrl+Alt+PageDown", 10);
+       }},
+      {"--level 0", [](Program& p) { p.form->HandleCommand({CommandKind::kLevel, 0}); }},
+      {"a fade-in to a saved 0 while the dial is turned to 80",
+       [](Program& p) {
+         p.ClickSwitch();
+         p.sim.settings.keys[kConfigKey]["pos"].integer = 0;
+         p.ClickSwitch();
+         p.form->TrackBar1->SetValue(static_cast<float>(DialForLevel(80)));
+         p.sim.clock.Advance(100);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p(60);
+    p.SlideMiniPanelOut();
+    ASSERT_EQ(p.sim.gamma.ramp, FilterRamp(IdentityRamp(), 60));
+    c.to_zero(p);
+    EXPECT_TRUE(p.form->FilterOn) << "0 % of an active filter";
+    EXPECT_EQ(p.sim.gamma.ramp, IdentityRamp()) << "the captured ramp";
+    p.sim.clock.Advance(3000);
+    EXPECT_EQ(p.sim.gamma.ramp, IdentityRamp());
+  }
+}
+
 // The first position from the left that reads as each level, found by trying every one.
 TEST(LevelConversions, DialForLevelIsTheFirstPositionThatReadsAsTheLevel) {
   for (int level = 0; level <= 100; ++level) {

@@ -32,13 +32,14 @@ TEST_F(ScreenFilterTest, SetsTheRampOfALevelAndRestoresTheCapture) {
   EXPECT_EQ(display.ramp, IdentityRamp());
 }
 
-TEST_F(ScreenFilterTest, LevelZeroSetsNothing) {
+TEST_F(ScreenFilterTest, LevelZeroSetsTheCapturedRamp) {
+  const GammaRamp own_curves = FilterRamp(IdentityRamp(), 45);  // a calibration of its own
+  display.ramp = own_curves;
   filter.BuildGammaTable();
   filter.ApplyFilterLevel(30);
-  const auto uploads = display.uploads.size();
   filter.ApplyFilterLevel(0);
-  EXPECT_EQ(display.uploads.size(), uploads);
-  EXPECT_EQ(display.ramp, FilterRamp(IdentityRamp(), 30));
+  EXPECT_EQ(display.ramp, own_curves);
+  EXPECT_FALSE(filter.ShowsLevel());
 }
 
 TEST_F(ScreenFilterTest, LevelsOutsideTheTableSetTheNearestEnd) {
@@ -158,7 +159,9 @@ TEST_F(TwoScreensTest, EachScreenIsFilteredAndRestoredFromItsOwnCapture) {
   EXPECT_EQ(display.ramp, FilterRamp(IdentityRamp(), 55));
   EXPECT_EQ(Second(), FilterRamp(kCalibrated, 55));
   filter.ApplyFilterLevel(0);
-  EXPECT_EQ(Second(), FilterRamp(kCalibrated, 55)) << "level 0 sets nothing on any screen";
+  EXPECT_EQ(display.ramp, IdentityRamp()) << "level 0 is each screen's own ramp";
+  EXPECT_EQ(Second(), kCalibrated);
+  filter.ApplyFilterLevel(55);
   filter.RestoreGamma();
   EXPECT_EQ(display.ramp, IdentityRamp());
   EXPECT_EQ(Second(), kCalibrated);
@@ -395,7 +398,7 @@ TEST_F(RampCheckTest, WithTheFilterOffNothingWakes) {
   clock.Advance(60'000);
   EXPECT_EQ(clock.Wakeups(), 0);
   EXPECT_EQ(display.reads, reads);
-  checked.ApplyFilterLevel(0);  // sets nothing: the filter stays off
+  checked.ApplyFilterLevel(0);  // the captured ramp: nothing to check
   clock.Advance(60'000);
   EXPECT_EQ(clock.Wakeups(), 0);
 }
