@@ -208,6 +208,7 @@ class TForm1 : public TForm1Layout {
   void ShowOptionsCard();
   void SaveSteppedLevel(Timer& stepper);
   std::string RunCommand(const Command& command);
+  std::string DisplaysStatus();
   void SetLevelAsTheDial(int level);
   void SwitchOffAsTheSwitch();
   // The fade-in stopped where it is, as when it reaches its level.

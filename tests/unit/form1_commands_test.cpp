@@ -235,12 +235,36 @@ TEST(Form1Commands, ACommandDuringTheFadeInEndsIt) {
 TEST(Form1Commands, StatusSaysTheLevelAndTheSwitchAndChangesNothing) {
   Program p(45);
   p.sim.debug.lines.clear();
-  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=45\nfilter=on\n");
+  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=45\nfilter=on\nshown=1\n");
   p.SlideMiniPanelOut();
   p.ClickSwitch();
-  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=45\nfilter=off\n");
+  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=45\nfilter=off\nshown=1\n");
   p.form->HandleCommand({CommandKind::kLevel, 7});
-  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=7\nfilter=on\n");
+  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=7\nfilter=on\nshown=1\n");
+}
+
+// After the level and the switch, the names of the displays that show the level and of those
+// the system refused, each list cut short where the answer would grow too long.
+TEST(Form1Commands, StatusNamesTheDisplaysThatShowTheLevelAndThoseRefused) {
+  Program p(45);
+  p.sim.gamma.screens[sim::SimDisplayGamma::kPrimary].name = "DP-1";
+  p.sim.gamma.Connect(2, IdentityRamp()).name = "HDMI-A-1";
+  const Command status{CommandKind::kStatus};
+  EXPECT_EQ(p.form->HandleCommand(status), "level=45\nfilter=on\nshown=DP-1,HDMI-A-1\n");
+  p.sim.gamma.RefuseFromOutside(2);
+  EXPECT_EQ(p.form->HandleCommand(status), "level=45\nfilter=on\nshown=DP-1\nrefused=HDMI-A-1\n");
+
+  for (DisplayId id = 10; id < 30; ++id) {
+    p.sim.gamma.Connect(id, IdentityRamp()).name =
+        "a-display-with-a-long-name-" + std::to_string(id);
+  }
+  const std::string lines = *p.form->HandleCommand(status);
+  const std::string shown =
+      lines.substr(lines.find("shown="), lines.find("\nrefused=") - lines.find("shown="));
+  EXPECT_LE(shown.size(), 200u);
+  EXPECT_TRUE(shown.starts_with("shown=DP-1,a-display-with-a-long-name-10,")) << shown;
+  EXPECT_TRUE(shown.ends_with(",...")) << shown;
+  EXPECT_TRUE(lines.ends_with("\nrefused=HDMI-A-1\n")) << lines;
 }
 
 // A level that cannot be saved is set all the same and the error shown in its box, as the dial
@@ -450,7 +474,10 @@ TEST(Form1LevelZero, EveryWayInShowsTheCapturedRamp) {
          p.form->TrackBar1->SetValue(-128);
          p.HoldHotkey("Ctrl+Alt+PageDown", 10);
        }},
-      {"--level 0", [](Program& p) { p.form->HandleCommand({CommandKind::kLevel, 0}); }},
+      {"--level 0",
+       [](Program& p) {
+         p.form->HandleCommand({CommandKind::kLevel, 0});
+       }},
       {"a fade-in to a saved 0 while the dial is turned to 80",
        [](Program& p) {
          p.ClickSwitch();

@@ -91,11 +91,13 @@ TEST(ScreenFilterRefusalTest, ARampThatDoesNotComeBackIsReportedOncePerRunOfRefu
     display.screens[sim::SimDisplayGamma::kPrimary].refuses_silently = false;
     filter.ApplyFilterLevel(41);
     EXPECT_EQ(display.ramp, FilterRamp(IdentityRamp(), 41));
+    ASSERT_EQ(debug.lines.size(), 2u);
+    EXPECT_EQ(debug.lines[1], "Display 1 shows the filter's gamma ramps again.");
     display.read_fails = true;  // nothing to tell what the display shows now
     filter.ApplyFilterLevel(42);
     ASSERT_EQ(refused.size(), 2u) << "a refusal after a ramp was taken is told again";
     EXPECT_FALSE(refused[1].kept_previous);
-    EXPECT_EQ(debug.lines.size(), 2u);
+    EXPECT_EQ(debug.lines.size(), 3u);
   }
 }
 
