@@ -203,10 +203,10 @@ TEST_F(WlrDisplayGammaTest, AFailedOutputIsListedAsRefusedAndGivenBackWhenAskedA
   compositor.HoldElsewhere(held, false);
   const std::size_t tables = compositor.Snapshot().at(held).tables.size();
   gamma->AskAgain(displays.front());
+  const std::uint16_t level_30_red = FilterRamp(IdentityRamp(), 30).red[255];
   ASSERT_TRUE(ServeUntil([&](const TestCompositor::Records& records) {
-    return records.at(held).tables.size() > tables;
+    return records.at(held).tables.size() > tables && LastTable(records, held)[255] == level_30_red;
   })) << "the output given back never got the level";
-  EXPECT_EQ(LastTable(compositor.Snapshot(), held)[255], FilterRamp(IdentityRamp(), 30).red[255]);
   EXPECT_THAT(gamma->Displays(), ::testing::ElementsAre(displays.front()));
   EXPECT_THAT(gamma->Refused(), ::testing::ElementsAre(no_curves));
   EXPECT_EQ(Lines("shows the filter's gamma ramps again"), 1);
