@@ -72,7 +72,8 @@ box_shown() { [ -n "$(xdotool search --onlyvisible --name '^Tavimora$')" ]; }
 wait_until "no error box for the failed save" box_shown
 command_run --status
 expect_eq "$status/$out" "0/level=45
-filter=on" "--status while the error box waits"
+filter=on
+shown=screen" "--status while the error box waits"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended after the failed save"
 command_run --level 60
 wait_until "the ramp did not reach level 60 after the failed save" ramp_is "$level_60"

@@ -275,7 +275,7 @@ TEST(Form1Commands, ALevelThatCannotBeSavedIsSetAndTheErrorShown) {
   EXPECT_EQ(p.form->HandleCommand({CommandKind::kLevel, 60}), "");
   EXPECT_EQ(p.sim.errors.shown.size(), 1u);
   EXPECT_EQ(p.sim.gamma.ramp, FilterRamp(IdentityRamp(), 60));
-  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=60\nfilter=on\n");
+  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=60\nfilter=on\nshown=1\n");
 }
 
 TEST(Form1Commands, NothingIsDoneBeforeTheStartUpIsOver) {
