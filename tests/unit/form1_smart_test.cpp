@@ -112,6 +112,22 @@ TEST_F(SmartTest, AWholeDayAndNightFollowsTheSun) {
   EXPECT_THAT(Tooltip(), HasSubstr("日落"));
 }
 
+// The fade out's step to 0 shows the display's own ramp, not the step before it.
+TEST_F(SmartTest, TheFadeOutsStepToNothingShowsTheDisplaysOwnRamp) {
+  StartInBeijing();
+  AdvanceTo(kBeijingSunrise - kMargin);
+  ASSERT_EQ(ShownLevel(), 40);
+  TakeLines();
+  bool reached_nothing = false;
+  while (Now() < kBeijingSunrise + 32 * kMinute && !reached_nothing) {
+    Advance(1000);
+    const auto lines = TakeLines();
+    reached_nothing = form->FilterOn && !lines.empty() && lines.back() == "smart: fade out 0";
+  }
+  ASSERT_TRUE(reached_nothing) << "no step to 0 while the filter is on";
+  EXPECT_EQ(ShownLevel(), 0);
+}
+
 TEST_F(SmartTest, AtRestOneTimerWaitsForTheSunset) {
   StartInBeijing();
   Advance(2000);
