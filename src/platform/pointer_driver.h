@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "input/mouse_button.h"
-#include "platform/window.h"
+#include "platform/geometry.h"
 
 namespace tavimora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/geometry.h"
 #include "platform/screen_cut.h"
-#include "platform/window.h"
 
 namespace tavimora::layer_shell {
 
