@@ -60,7 +60,6 @@ class PointerDriver {
   // The window system took the pointer from the window (another window grabbed it).
   void GrabLost();
 
-  bool Dragging() const { return dragging_; }
   bool HandCursor() const { return hand_cursor_; }
 
  private:

@@ -3,7 +3,6 @@
 #include <QTimer>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/layer_shell/layer_placement.h"
