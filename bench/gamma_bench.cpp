@@ -164,6 +164,32 @@ void BM_ReadRamp_X11(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadRamp_X11)->Unit(benchmark::kMicrosecond);
 
+// The check of the displays that the program repeats every 5 s at rest with a level set: every
+// display read back and compared with the level's ramp, nothing set again. Its CPU time is the
+// program's own share of one check; the wait for the server's answer and the wake-up from the
+// timer come on top of it in the kernel (see the rest figures in README.md).
+void BM_CheckDisplays_X11(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no DISPLAY: run under tests/with-xorg-dummy");
+    return;
+  }
+  sim::SimDebugOutput debug;
+  linux_platform::X11DisplayGamma display(debug);
+  sim::SimCapturedRampKeeper keeper;
+  ScreenFilter filter(display, keeper, debug);
+  filter.BuildGammaTable();
+  filter.ApplyFilterLevel(50);
+  if (!filter.ShowsLevel()) {
+    state.SkipWithError("the X display has no CRTC that takes a level");
+    return;
+  }
+  const std::size_t lines = debug.lines.size();
+  for (auto _ : state) filter.CheckDisplays();
+  if (debug.lines.size() != lines) state.SkipWithError("a check set the level again");
+  filter.RestoreGamma();
+}
+BENCHMARK(BM_CheckDisplays_X11)->Unit(benchmark::kMicrosecond);
+
 // The filter's uploads and the raw ones in turns, 100 of each per iteration, so that both see
 // the same load of a shared machine and server; x_raw is the ratio of their median wall times.
 void BM_ApplyFilterLevelVsRawUpload_X11(benchmark::State& state) {

@@ -28,6 +28,15 @@ GammaRamp FilterRamp(const GammaRamp& captured, int level) {
   return ramp;
 }
 
+GammaRamp GammaTable::operator[](std::size_t entry) const {
+  if (entry == 0) return captured_;
+  if (entry != last_entry_) {
+    last_ramp_ = FilterRamp(captured_, static_cast<int>(entry) - 1);
+    last_entry_ = entry;
+  }
+  return last_ramp_;
+}
+
 bool IsAllZero(const GammaRamp& ramp) {
   const auto zero = [](std::uint16_t v) { return v == 0; };
   return std::all_of(ramp.red.begin(), ramp.red.end(), zero) &&

@@ -44,6 +44,8 @@ int LostBits(const GammaRamp& sent, const GammaRamp& shown) {
 }
 
 bool ShowsAtPrecision(const GammaRamp& shown, const GammaRamp& sent, int lost_bits) {
+  // The common answer, at a display that keeps every bit: one comparison of the whole block.
+  if (shown == sent) return true;
   return LargestDifference(shown, sent) < (1u << lost_bits);
 }
 

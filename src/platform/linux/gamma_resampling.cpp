@@ -16,6 +16,10 @@ std::size_t NearestIndex(std::size_t index, std::size_t from_last, std::size_t t
 
 void CurveToRamp(std::span<const std::uint16_t> curve, std::array<std::uint16_t, 256>& ramp) {
   if (curve.empty()) return;
+  if (curve.size() == ramp.size()) {  // the common length: every index is its own
+    std::copy(curve.begin(), curve.end(), ramp.begin());
+    return;
+  }
   for (std::size_t j = 0; j < ramp.size(); ++j) {
     ramp[j] = curve[NearestIndex(j, ramp.size() - 1, curve.size() - 1)];
   }
