@@ -168,11 +168,10 @@ void ScreenFilter::CheckDisplays() {
     if (!display_.ReadRamp(screen.id, shown)) continue;  // gone: the change notice tells
     if (screen.taken &&
         ShowsAtPrecision(shown, screen.table[*screen.taken], screen.lost_bits.value_or(0))) {
-      screen.change_told = false;
+      screen.change.Rearm();
       continue;
     }
-    if (!screen.change_told) {
-      screen.change_told = true;
+    if (screen.change.Now()) {
       debug_.Write("Something else changed the gamma ramp of display " + std::to_string(screen.id) +
                    "; setting " + RampName(*shown_entry_) + " again.");
     }
@@ -223,7 +222,7 @@ void ScreenFilter::Verify(Screen& screen, std::size_t entry, const GammaRamp& se
   const bool read = display_.ReadRamp(screen.id, shown);
   if (read && ShowsAtPrecision(shown, sent, lost_bits)) {
     screen.taken = entry;
-    screen.refusal_told = false;
+    screen.refusal.Rearm();
     return;
   }
   const bool kept_previous =
@@ -234,8 +233,7 @@ void ScreenFilter::Verify(Screen& screen, std::size_t entry, const GammaRamp& se
 
 void ScreenFilter::TellRefusal(Screen& screen, std::size_t entry, const GammaRamp& sent,
                                bool kept_previous) {
-  if (screen.refusal_told) return;
-  screen.refusal_told = true;
+  if (!screen.refusal.Now()) return;
   const std::string display = "display " + std::to_string(screen.id);
   debug_.Write("The display refused the gamma ramp: " + display +
                (kept_previous
