@@ -21,11 +21,26 @@ std::string RampName(std::size_t entry) {
   return entry <= 1 ? std::string("its captured ramp") : "level " + std::to_string(LevelOf(entry));
 }
 
+// Entries 0 and 1 are the same ramp, the capture.
+bool SameRamp(std::size_t entry, std::size_t other) {
+  return entry == other || (entry <= 1 && other <= 1);
+}
+
+// A name the system gave, fit for one line of a status: printable, without the list's commas
+// or spaces, and short; the number the display goes by otherwise.
+std::string NameOrNumber(const std::string& name, DisplayId display) {
+  constexpr std::size_t kLongestName = 40;
+  const bool fit =
+      !name.empty() && name.size() <= kLongestName &&
+      std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 0x7f && c != ','; });
+  return fit ? name : std::to_string(display);
+}
+
 }  // namespace
 
 ScreenFilter::ScreenFilter(DisplayGamma& display, CapturedRampKeeper& keeper, DebugOutput& debug,
                            TimerService* timers)
-    : display_(display), keeper_(keeper), debug_(debug) {
+    : display_(display), keeper_(keeper), debug_(debug), timers_(timers) {
   if (timers != nullptr) {
     ramp_check_timer_ =
         timers->CreateTimer(kRampCheckIntervalMs, false, [this] { CheckDisplays(); });
@@ -49,6 +64,7 @@ void ScreenFilter::BuildGammaTable() {
   // A capture of unknown display served its one purpose now; every display keeps its own.
   std::erase_if(kept_, [](const KeptCapture& kept) { return kept.display == 0; });
   if (Built() && !past_unknown_) keeper_.Save(kept_);
+  AskRefusedAgain();
 }
 
 std::optional<ScreenFilter::Screen> ScreenFilter::Capture(DisplayId display) {
@@ -153,7 +169,13 @@ void ScreenFilter::DisplaysChanged() {
   if (captured && !past_unknown_) keeper_.Save(kept_);
   // Drivers put their own ramp back on a mode change or a wake-up.
   SetAgain();
-  UpdateRampCheck();  // the first displays may have come
+  AskRefusedAgain();
+  const std::vector<DisplayId> refused = display_.Refused();
+  std::erase_if(refusal_runs_, [&](DisplayId id) {
+    return ScreenOf(id) == nullptr &&
+           std::find(refused.begin(), refused.end(), id) == refused.end();
+  });
+  UpdateRampCheck();  // the first displays may have come, or the last been refused
 }
 
 void ScreenFilter::SetAgain() {
@@ -162,7 +184,9 @@ void ScreenFilter::SetAgain() {
 }
 
 void ScreenFilter::CheckDisplays() {
-  if (!ShowsLevel()) return;
+  if (!LevelSetLast()) return;
+  AskRefusedAgain();
+  bool all_show = display_.Refused().empty();
   for (Screen& screen : screens_) {
     GammaRamp shown;
     if (!display_.ReadRamp(screen.id, shown)) continue;  // gone: the change notice tells
@@ -171,19 +195,30 @@ void ScreenFilter::CheckDisplays() {
       screen.change.Rearm();
       continue;
     }
+    all_show = false;
     if (screen.change.Now()) {
-      debug_.Write("Something else changed the gamma ramp of display " + std::to_string(screen.id) +
+      debug_.Write("Something else changed the gamma ramp of display " + Label(screen.id) +
                    "; setting " + RampName(*shown_entry_) + " again.");
     }
     SetOn(screen, *shown_entry_, true);
   }
+  // Every display showed the level for a while: a refusal later starts its waits anew.
+  if (all_show) {
+    asks_in_a_row_ = 0;
+    ask_again_wait_.reset();
+  }
 }
 
-// Without a display captured yet (a display service that answers late), the entry is kept
-// for the displays it tells of later.
+// Without a display captured yet (a display service that answers late, or every display
+// refused), the entry is kept for the displays told of later.
 void ScreenFilter::ApplyFilterLevel(int level) {
-  if (level == 0 || !capture_ran_) return;
-  SetEntry(static_cast<std::size_t>(ClampFilterLevel(level)) + 1);
+  if (!capture_ran_) return;
+  AskRefusedAgain();
+  const auto entry = static_cast<std::size_t>(ClampFilterLevel(level)) + 1;
+  // Level 0 is the captured ramps, which the displays show already while no level was set last
+  // (a fade-in's first step, a stepper held at the dial's start).
+  if (entry == 1 && !LevelSetLast()) return;
+  SetEntry(entry);
 }
 
 void ScreenFilter::RestoreGamma() {
@@ -222,7 +257,7 @@ void ScreenFilter::Verify(Screen& screen, std::size_t entry, const GammaRamp& se
   const bool read = display_.ReadRamp(screen.id, shown);
   if (read && ShowsAtPrecision(shown, sent, lost_bits)) {
     screen.taken = entry;
-    screen.refusal.Rearm();
+    EndRefusalRun(screen.id);
     return;
   }
   const bool kept_previous =
@@ -233,8 +268,8 @@ void ScreenFilter::Verify(Screen& screen, std::size_t entry, const GammaRamp& se
 
 void ScreenFilter::TellRefusal(Screen& screen, std::size_t entry, const GammaRamp& sent,
                                bool kept_previous) {
-  if (!screen.refusal.Now()) return;
-  const std::string display = "display " + std::to_string(screen.id);
+  if (!StartRefusalRun(screen.id)) return;
+  const std::string display = "display " + Label(screen.id);
   debug_.Write("The display refused the gamma ramp: " + display +
                (kept_previous
                     ? " still shows the ramp it showed before instead of " + RampName(entry) +
@@ -247,9 +282,64 @@ void ScreenFilter::TellRefusal(Screen& screen, std::size_t entry, const GammaRam
   if (OnRefused) OnRefused(RefusedRamp{screen.id, LevelOf(entry), sent, kept_previous});
 }
 
+bool ScreenFilter::StartRefusalRun(DisplayId display) {
+  if (std::find(refusal_runs_.begin(), refusal_runs_.end(), display) != refusal_runs_.end()) {
+    return false;
+  }
+  refusal_runs_.push_back(display);
+  return true;
+}
+
+void ScreenFilter::EndRefusalRun(DisplayId display) {
+  if (std::erase(refusal_runs_, display) == 0) return;
+  debug_.Write("Display " + Label(display) + " shows the filter's gamma ramps again.");
+}
+
+void ScreenFilter::AskRefusedAgain() {
+  const std::vector<DisplayId> refused = display_.Refused();
+  for (const DisplayId id : refused) {
+    if (!StartRefusalRun(id)) continue;
+    debug_.Write("The system refused the gamma ramps of display " + Label(id) +
+                 " (another program holds them, or the screen has none now): it stays "
+                 "unfiltered. The filter asks for them again when the displays change, when a "
+                 "level is set and, less and less often, while it filters.");
+  }
+  if (refused.empty()) return;
+  const bool waiting = ask_again_wait_ ? ask_again_wait_->Enabled() : asks_in_a_row_ > 0;
+  if (waiting) return;
+  for (const DisplayId id : refused) display_.AskAgain(id);
+  WaitBeforeAskingAgain();
+}
+
+void ScreenFilter::WaitBeforeAskingAgain() {
+  const int doublings = std::min(asks_in_a_row_, 6);
+  ++asks_in_a_row_;
+  if (timers_ == nullptr) return;  // asked once
+  const int wait = std::min(kFirstAskAgainWaitMs << doublings, kLongestAskAgainWaitMs);
+  ask_again_wait_ =
+      timers_->CreateTimer(wait, true, [this] { ask_again_wait_->SetEnabled(false); });
+}
+
+ScreenFilter::DisplayReport ScreenFilter::ReportDisplays() {
+  DisplayReport report;
+  if (!capture_ran_) return report;
+  const std::size_t entry = shown_entry_.value_or(0);
+  for (const Screen& screen : screens_) {
+    const bool shows = screen.taken && SameRamp(*screen.taken, entry);
+    (shows ? report.shown : report.refused).push_back(Label(screen.id));
+  }
+  for (const DisplayId id : display_.Refused()) report.refused.push_back(Label(id));
+  return report;
+}
+
+std::string ScreenFilter::Label(DisplayId display) {
+  return NameOrNumber(display_.NameOf(display), display);
+}
+
 void ScreenFilter::UpdateRampCheck() {
-  // With the filter off nothing needs the displays read: the timer sleeps.
-  if (ramp_check_timer_) ramp_check_timer_->SetEnabled(ShowsLevel());
+  // With the filter off nothing needs the displays read, nor asked for again: the timer sleeps.
+  if (!ramp_check_timer_) return;
+  ramp_check_timer_->SetEnabled(LevelSetLast() && (Built() || !display_.Refused().empty()));
 }
 
 const GammaTable& ScreenFilter::Table() const {

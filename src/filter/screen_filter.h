@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "filter/gamma_table.h"
@@ -33,13 +34,29 @@ class ScreenFilter {
   // At most this often, while a level is set, the displays are read to find ramps that
   // something else put there without telling.
   static constexpr int kRampCheckIntervalMs = 5000;
+  // A display the system refused is asked for again at most once per wait, which starts here
+  // and doubles with every question in a row up to the longest; never in a loop.
+  static constexpr int kFirstAskAgainWaitMs = 5000;
+  static constexpr int kLongestAskAgainWaitMs = 320000;
 
-  // Without `timers`, nothing checks the displays between the calls.
+  // The displays by the names people know them by (the system's, else the number it goes by):
+  // `shown` show what the filter set last (a level, or their own ramps while none is set),
+  // `refused` do not: the system refused it, or something else changed it.
+  struct DisplayReport {
+    std::vector<std::string> shown;
+    std::vector<std::string> refused;
+  };
+
+  // Without `timers`, nothing checks the displays between the calls, and a display the system
+  // refused is asked for again once.
   ScreenFilter(DisplayGamma& display, CapturedRampKeeper& keeper, DebugOutput& debug,
                TimerService* timers = nullptr);
 
   void BuildGammaTable();
-  // Level 0 sets nothing; a level outside 0..100 sets the nearest end's ramp.
+  // Asks again for the displays the system refused, as DisplaysChanged and CheckDisplays do.
+  // Level 0 sets the captured ramps where a level shows: 0 % shows each screen as it was
+  // before the filter, never the tint of the level set before it. A level outside 0..100 sets
+  // the nearest end's ramp.
   void ApplyFilterLevel(int level);
   // Sets the captured ramps back and returns once the displays have taken them.
   void RestoreGamma();
@@ -48,24 +65,29 @@ class ScreenFilter {
   // the next start to know that level for this program's.
   void ForgetCaptures();
   // After displays came, went, changed mode or woke from sleep: captures the new ones,
-  // forgets the gone ones, and sets again on each the entry that was set last.
+  // forgets the gone ones, sets again on each the entry that was set last, and asks again for
+  // those the system refused.
   void DisplaysChanged();
   // After something that may have put its own ramps on the displays without any notice (a
   // full-screen program that left): sets the entry set last again on every display, in a way
   // that takes effect also where a driver ignores a ramp equal to the last it was given.
   void SetAgain();
-  // Reads every display and sets the entry set last again where something else changed it.
-  // Runs by itself every kRampCheckIntervalMs while a level is set.
+  // Reads every display and sets the entry set last again where something else changed it;
+  // asks again for those the system refused. Runs by itself every kRampCheckIntervalMs while
+  // a level is set.
   void CheckDisplays();
+  // What each display shows now; nothing before the displays were first captured.
+  DisplayReport ReportDisplays();
 
   // Called when a display did not take a ramp, once per run of refusals (again only after a
   // ramp was taken in between); kept_previous: the display still shows what it showed before.
+  // Not called for a display the system refused as a whole (DisplayGamma::Refused).
   std::function<void(const RefusedRamp&)> OnRefused;
 
   // Whether at least one display has been captured.
   bool Built() const { return !screens_.empty(); }
   // Whether the entry set last is the ramp of a level above 0: the displays are filtered.
-  bool ShowsLevel() const { return Built() && shown_entry_ && *shown_entry_ > 1; }
+  bool ShowsLevel() const { return Built() && LevelSetLast(); }
   // The primary display's table; all zero while no display is captured.
   const GammaTable& Table() const;
   // The table of `display`; nullptr while it is not captured. Valid until the displays
@@ -80,7 +102,6 @@ class ScreenFilter {
     GammaTable table;
     std::optional<int> lost_bits;      // learned at the first need, once
     std::optional<std::size_t> taken;  // the entry the display was last seen to show
-    SayOnce refusal;                   // since a ramp was last taken
     SayOnce change;                    // since the display was last found as left
   };
 
@@ -101,12 +122,30 @@ class ScreenFilter {
   // Reads `screen` back: `entry` is taken when it shows `sent`; a refusal is told otherwise.
   void Verify(Screen& screen, std::size_t entry, const GammaRamp& sent);
   void TellRefusal(Screen& screen, std::size_t entry, const GammaRamp& sent, bool kept_previous);
+  // Starts a run of refusals of `display`: false when one runs already.
+  bool StartRefusalRun(DisplayId display);
+  // Ends the run of refusals of `display`, if one runs: it showed what it was given.
+  void EndRefusalRun(DisplayId display);
+  // Tells the start of a run of the system's refusals and asks again where the wait is over.
+  void AskRefusedAgain();
+  void WaitBeforeAskingAgain();
+  // Whether the entry set last is the ramp of a level above 0, captured displays or none.
+  bool LevelSetLast() const { return shown_entry_ && *shown_entry_ > 1; }
+  // `display` as the lines and the status name it.
+  std::string Label(DisplayId display);
   void UpdateRampCheck();
 
   DisplayGamma& display_;
   CapturedRampKeeper& keeper_;
   DebugOutput& debug_;
+  TimerService* timers_;
   std::unique_ptr<Timer> ramp_check_timer_;
+  // Displays in a run of refusals, told at its start: until one shows what it was given.
+  std::vector<DisplayId> refusal_runs_;
+  // The wait before the system is asked again for the displays it refused, and how many
+  // questions in a row were asked since every display last showed the level at a check.
+  std::unique_ptr<Timer> ask_again_wait_;
+  int asks_in_a_row_ = 0;
   std::vector<Screen> screens_;  // in the order the displays are listed, the primary first
   // Every capture of this session, also of displays gone meanwhile: one that comes back may
   // still show a level set from its capture.

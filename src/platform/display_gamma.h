@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace tavimora {
@@ -43,6 +44,17 @@ class DisplayGamma {
   // the machine woke from sleep: any display may then show a ramp other than the one set
   // last. An empty function stops the calls.
   virtual void SetChangeHandler(std::function<void()> changed) = 0;
+
+  // The name the system gives `display` (an output's connector such as "DP-1", a Windows
+  // display device), as it gave it; empty where it gives none.
+  virtual std::string NameOf(DisplayId) { return {}; }
+  // The displays whose ramps the system refused to this program, for now: a compositor gave
+  // them to another client or took them back. They are not among Displays() until a question
+  // of AskAgain is answered yes.
+  virtual std::vector<DisplayId> Refused() { return {}; }
+  // Asks the system once more for the ramps of a refused display. A yes comes later, as a
+  // change, with the display listed again; a no leaves it refused.
+  virtual void AskAgain(DisplayId) {}
 };
 
 }  // namespace tavimora

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/window.h"
+#include "platform/geometry.h"
 
 namespace tavimora {
 
@@ -10,6 +10,8 @@ namespace tavimora {
 struct ScreenCut {
   Rect shown;
   Point origin;
+  // Whether no part of the box is on the screen (then `shown` is the one pixel kept there).
+  bool OffScreen() const { return origin.x < 0; }
   bool operator==(const ScreenCut&) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/change_notices.h"
+#include "platform/geometry.h"
 #include "platform/tray_icon.h"
 
 namespace tavimora {
@@ -13,17 +14,6 @@ namespace tavimora {
 namespace scene {
 class Scene;
 }
-
-struct Point {
-  int x = 0;
-  int y = 0;
-  bool operator==(const Point&) const = default;
-};
-
-struct Rect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bool operator==(const Rect&) const = default;
-};
 
 struct WindowOptions {
   std::string title;

@@ -7,6 +7,14 @@ CivilDate DateOf(const LocalTime& local) {
   return {local.year, local.month, local.day};
 }
 
+// Noon of the local date, or none when the zone skipped the date (as Samoa did in 2011).
+std::optional<UtcSeconds> NoonOn(CivilDate date, const ToLocalTime& to_local) {
+  const UtcSeconds utc_noon = DaysFromCivil(date) * 86400 + 43200;
+  const UtcSeconds noon = utc_noon - to_local(utc_noon).utc_offset;
+  if (DateOf(to_local(noon)) != date) return std::nullopt;
+  return noon;
+}
+
 }  // namespace
 
 LocalSunDay SunDayOnLocalDate(CivilDate date, Place place, const ToLocalTime& to_local) {
@@ -22,11 +30,12 @@ LocalSunDay SunDayOnLocalDate(CivilDate date, Place place, const ToLocalTime& to
     keep(solar.sunrise, result.sunrise);
     keep(solar.sunset, result.sunset);
   }
+  // Without a rise or set on the date the sun stays on one side all of it, even where the
+  // UTC day around the place's noon holds one that falls on the next date.
   if (!result.sunrise && !result.sunset) {
-    const SolarDay solar = SunriseSunset(day, place);
-    if (!solar.sunrise && !solar.sunset) {
-      result.polar_day = solar.sun_up_at_noon;
-      result.polar_night = !solar.sun_up_at_noon;
+    if (const auto noon = NoonOn(date, to_local)) {
+      result.polar_day = SunUp(*noon, place);
+      result.polar_night = !result.polar_day;
     }
   }
   return result;

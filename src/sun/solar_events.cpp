@@ -1,6 +1,5 @@
 #include "sun/solar_events.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -26,40 +25,47 @@ double JulianCentury(UtcSeconds when) {
   return (julian_day - 2451545.0) / 36525.0;
 }
 
-// The cosine of the hour angle at which the sun's centre reaches the event's zenith distance;
-// beyond ±1 it stays above (below -1) or below (above 1) all day.
-double EventHourAngleCosine(double latitude, double declination) {
-  const double lat = Radians(std::clamp(latitude, -89.9999, 89.9999));
-  const double dec = Radians(declination);
-  return (std::cos(Radians(kEventZenith)) - std::sin(lat) * std::sin(dec)) /
-         (std::cos(lat) * std::cos(dec));
+// The sun's centre above (positive) or below (negative) its height at rise and set, as the
+// cosine of its zenith distance less that of the event's.
+double AboveEventHeight(UtcSeconds when, Place place) {
+  const SunPosition sun = SunPositionAt(when);
+  // Minutes since a UTC midnight: any one, since only the hour angle's cosine counts.
+  const double utc_minutes = std::fmod(static_cast<double>(when), kSecondsPerDay) / 60;
+  const double hour_angle = (utc_minutes + sun.equation_of_time + 4 * place.longitude) / 4 - 180;
+  const double lat = Radians(place.latitude);
+  const double dec = Radians(sun.declination);
+  return std::sin(lat) * std::sin(dec) +
+         std::cos(lat) * std::cos(dec) * std::cos(Radians(hour_angle)) -
+         std::cos(Radians(kEventZenith));
 }
 
-// Minutes after the day's UTC midnight at which the sun stands on the meridian, with the
-// equation of time of that moment.
-double SolarNoonMinutes(double longitude, double equation_of_time) {
-  return 720 - 4 * longitude - equation_of_time;
+// The moment the sun's centre stands on the meridian (`side` 0) or under it (`side` -1 before,
+// +1 after) nearest the mean one, with the equation of time of the mean moment. A day's lowest
+// point is the same moment as the previous day's, so the days' halves meet without a gap.
+UtcSeconds Culmination(std::int64_t utc_day, Place place, int side) {
+  const double mean = static_cast<double>(utc_day) * kSecondsPerDay +
+                      (720 - 4 * place.longitude) * 60 + side * kSecondsPerDay / 2;
+  const double equation =
+      SunPositionAt(static_cast<UtcSeconds>(std::llround(mean))).equation_of_time;
+  return static_cast<UtcSeconds>(std::llround(mean - equation * 60));
 }
 
-// One event: `side` -1 for the rise, +1 for the set. The position is taken at solar noon
-// first, then again at each estimate of the event, until the estimate settles.
-std::optional<UtcSeconds> Event(std::int64_t utc_day, Place place, int side) {
-  const double midnight = static_cast<double>(utc_day) * kSecondsPerDay;
-  double estimate = midnight + SolarNoonMinutes(place.longitude, 0) * 60;
-  double cosine = 0;
-  for (int round = 0; round < 5; ++round) {
-    const SunPosition sun = SunPositionAt(static_cast<UtcSeconds>(std::llround(estimate)));
-    cosine = EventHourAngleCosine(place.latitude, sun.declination);
-    const double hour_angle = Degrees(std::acos(std::clamp(cosine, -1.0, 1.0)));
-    const double minutes =
-        SolarNoonMinutes(place.longitude, sun.equation_of_time) + side * 4 * hour_angle;
-    const double next = midnight + minutes * 60;
-    const bool settled = std::abs(next - estimate) < 1;
-    estimate = next;
-    if (settled) break;
+// Between a lowest and a highest point of the sun the height changes one way only, so a change
+// of side between them is one rise or set, found by halving the interval to a second. At the
+// poles the sun circles at one height; the halving then finds the one moment of the year at
+// which its slow climb or fall crosses the horizon.
+void EventBetween(UtcSeconds from, UtcSeconds to, Place place, SolarDay& day) {
+  const bool up_first = AboveEventHeight(from, place) > 0;
+  if (up_first == (AboveEventHeight(to, place) > 0)) return;
+  while (to - from > 1) {
+    const UtcSeconds middle = from + (to - from) / 2;
+    if ((AboveEventHeight(middle, place) > 0) == up_first) {
+      from = middle;
+    } else {
+      to = middle;
+    }
   }
-  if (cosine > 1 || cosine < -1) return std::nullopt;
-  return static_cast<UtcSeconds>(std::llround(estimate));
+  (up_first ? day.sunset : day.sunrise) = to;
 }
 
 }  // namespace
@@ -90,13 +96,14 @@ SunPosition SunPositionAt(UtcSeconds when) {
 
 SolarDay SunriseSunset(std::int64_t utc_day, Place place) {
   SolarDay day;
-  day.sunrise = Event(utc_day, place, -1);
-  day.sunset = Event(utc_day, place, +1);
-  const double noon =
-      static_cast<double>(utc_day) * kSecondsPerDay + SolarNoonMinutes(place.longitude, 0) * 60;
-  const SunPosition sun = SunPositionAt(static_cast<UtcSeconds>(std::llround(noon)));
-  day.sun_up_at_noon = EventHourAngleCosine(place.latitude, sun.declination) < 1;
+  const UtcSeconds noon = Culmination(utc_day, place, 0);
+  EventBetween(Culmination(utc_day, place, -1), noon, place, day);
+  EventBetween(noon, Culmination(utc_day, place, +1), place, day);
   return day;
+}
+
+bool SunUp(UtcSeconds when, Place place) {
+  return AboveEventHeight(when, place) > 0;
 }
 
 }  // namespace tavimora::sun

@@ -16,18 +16,21 @@ using UtcSeconds = std::int64_t;
 
 // The sunrise and sunset of one day at a place: the moments the sun's centre crosses 0.833°
 // below the horizon (its radius and the air's refraction at the horizon). A day without one of
-// them lacks it; a day without both is polar day or polar night, told by `sun_up_at_noon`.
+// them lacks it; a day without both is polar day or polar night, told by `SunUp`.
 struct SolarDay {
   std::optional<UtcSeconds> sunrise;
   std::optional<UtcSeconds> sunset;
-  bool sun_up_at_noon = false;
 };
 
 // The events around the place's solar noon of the UTC calendar day `utc_day` (days since
-// 1970-01-01). The sun's position follows the equations of the NOAA solar calculator (after
-// Meeus), evaluated again at each event's own moment, which keeps them within a minute also at
-// high latitudes.
+// 1970-01-01): from the sun's lowest point before it to the lowest point after, so that the
+// days follow one another without gap or overlap. The sun's position follows the equations of
+// the NOAA solar calculator (after Meeus), taken at each moment looked at, which keeps the
+// events within a minute also at high latitudes and finds them at the poles too.
 SolarDay SunriseSunset(std::int64_t utc_day, Place place);
+
+// Whether the sun's centre stands above its height at rise and set at a moment.
+bool SunUp(UtcSeconds when, Place place);
 
 // The sun's declination (degrees) and the equation of time (minutes) at a moment.
 struct SunPosition {

@@ -35,26 +35,55 @@ std::vector<Event> EventsAround(UtcSeconds now, Place place) {
   return events;
 }
 
-// A fade that began at `start`: where it stands at `now` and when its next step comes.
-void Fade(SunSchedule& schedule, UtcSeconds start, UtcSeconds now, bool in) {
-  const UtcSeconds done = now - start;
-  const double progress = static_cast<double>(done) / kFadeSeconds;
-  schedule.phase = in ? SunPhase::kFadingIn : SunPhase::kFadingOut;
-  schedule.share = in ? progress : 1 - progress;
-  const UtcSeconds next_step = start + (done / kFadeStepSeconds + 1) * kFadeStepSeconds;
-  schedule.next_change = std::min({next_step, start + kFadeSeconds, schedule.next_event});
+// The share moves towards 1 by night and towards 0 by day, a whole fade's way in kFadeSeconds.
+double Moved(double share, bool night, UtcSeconds seconds) {
+  const double way = static_cast<double>(seconds) / kFadeSeconds;
+  return night ? std::min(1.0, share + way) : std::max(0.0, share - way);
+}
+
+// The share at an event. A night or day shorter than a fade turns the share back where it
+// stands, so it is followed from the last night or day long enough for a whole fade; before
+// the first event looked at, the sun had been on its other side for a day or more.
+double ShareAtEvent(const std::vector<Event>& events, std::size_t index) {
+  std::size_t settled = index;
+  while (settled > 0 && events[settled].when - events[settled - 1].when < kFadeSeconds) {
+    --settled;
+  }
+  double share = events[settled].sunset ? 0 : 1;
+  for (std::size_t i = settled; i < index; ++i) {
+    share = Moved(share, events[i].sunset, events[i + 1].when - events[i].when);
+  }
+  return share;
+}
+
+// When a fade that began at an event with the share `from` reaches its end.
+UtcSeconds FadeEnd(const Event& start, double from) {
+  const double way_left = start.sunset ? 1 - from : from;
+  return start.when + static_cast<UtcSeconds>(std::ceil(way_left * kFadeSeconds));
+}
+
+// A fade that began at an event with the share `from`: where it stands at `now` and when its
+// next step comes.
+void Fade(SunSchedule& schedule, const Event& start, double from, UtcSeconds now) {
+  schedule.phase = start.sunset ? SunPhase::kFadingIn : SunPhase::kFadingOut;
+  schedule.share = Moved(from, start.sunset, now - start.when);
+  schedule.fade_from = from;
+  const UtcSeconds done = now - start.when;
+  const UtcSeconds next_step = start.when + (done / kFadeStepSeconds + 1) * kFadeStepSeconds;
+  schedule.next_change = std::min({next_step, FadeEnd(start, from), schedule.next_event});
 }
 
 }  // namespace
 
 SunSchedule ScheduleAt(UtcSeconds now, Place place) {
   const std::vector<Event> events = EventsAround(now, place);
-  std::optional<Event> last, next;
-  for (const Event& event : events) {
-    if (event.when <= now) {
-      last = event;
+  std::optional<std::size_t> last;
+  std::optional<Event> next;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (events[i].when <= now) {
+      last = i;
     } else if (!next) {
-      next = event;
+      next = events[i];
     }
   }
   SunSchedule schedule;
@@ -67,24 +96,33 @@ SunSchedule ScheduleAt(UtcSeconds now, Place place) {
     schedule.next_event = now + kDay;
   }
   schedule.next_change = schedule.next_event;
-  bool night = false;
+  bool night = !SunUp(now, place);
   if (last) {
-    night = last->sunset;
-    if (now - last->when < kFadeSeconds) {
-      Fade(schedule, last->when, now, night);
+    const Event& event = events[*last];
+    night = event.sunset;
+    const double from = ShareAtEvent(events, *last);
+    if (now < FadeEnd(event, from)) {
+      Fade(schedule, event, from, now);
       return schedule;
     }
-  } else {
-    night = !SunriseSunset(FloorDiv(now, kDay), place).sun_up_at_noon;
+  } else if (next) {
+    night = !next->sunset;  // the sun rises next: it is night now
   }
-  if (!last && next) night = !next->sunset;  // the sun rises next: it is night now
   schedule.phase = night ? SunPhase::kNight : SunPhase::kDay;
   schedule.share = night ? 1 : 0;
   return schedule;
 }
 
-int FadedLevel(int level, double share) {
-  return static_cast<int>(std::lround(level * std::clamp(share, 0.0, 1.0)));
+double LevelInFade(const FadeStart& start, int user_level, double share) {
+  const double end_share = start.in ? 1 : 0;
+  const double end_level = start.in ? user_level : 0;
+  if (start.share == end_share) return end_level;
+  const double way = std::clamp((share - start.share) / (end_share - start.share), 0.0, 1.0);
+  return start.level + (end_level - start.level) * way;
+}
+
+int RoundedLevel(double level) {
+  return static_cast<int>(std::lround(std::clamp(level, 0.0, 100.0)));
 }
 
 }  // namespace tavimora::sun

@@ -209,6 +209,7 @@ class TForm1 : public TForm1Layout {
   void ShowOptionsCard();
   void SaveSteppedLevel(Timer& stepper);
   std::string RunCommand(const Command& command);
+  std::string DisplaysStatus();
   void SetLevelAsTheDial(int level);
   void SwitchOffAsTheSwitch();
   // The fade-in stopped where it is, as when it reaches its level.
@@ -228,7 +229,7 @@ class TForm1 : public TForm1Layout {
   void StartSmart(bool at_start);
   void SmartAdjust();
   void FollowSun(const sun::SunSchedule& schedule);
-  void ApplySmartFade(int level, const sun::SunSchedule& schedule);
+  void ApplySmartFade(int level, double shown, const sun::SunSchedule& schedule);
   void HoldSmartForUser();
   void ArmSmartTimer(sun::UtcSeconds now, sun::UtcSeconds when);
   void ShowSmartTooltip(const std::optional<sun::SunSchedule>& schedule);
@@ -273,11 +274,11 @@ class TForm1 : public TForm1Layout {
   Timer* hotkey_stepper_ = nullptr;     // the stepper whose hotkey is down
   bool hotkey_toggle_held_ = false;     // its repeats switch nothing
   // Smart adjustment's state: the place it follows, the moment until which the user's own
-  // move holds, whether the filter's level is the schedule's fade, the notice of time jumps,
-  // and the timer replaced from within its own tick, freed at the next replacement.
+  // move holds, where the schedule's fade that sets the filter's level began, the notice of
+  // time jumps, and the timer replaced from within its own tick, freed at the next replacement.
   std::optional<sun::Place> smart_place_;
   std::optional<sun::UtcSeconds> smart_hold_until_;
-  bool smart_fading_ = false;
+  std::optional<sun::FadeStart> smart_fade_;
   std::unique_ptr<ChangeNotices> time_jumps_;
   std::unique_ptr<Timer> retired_smart_timer_;
   std::string tray_tooltip_ = "Tavimora";

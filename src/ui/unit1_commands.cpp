@@ -33,11 +33,37 @@ std::string TForm1::RunCommand(const Command& command) {
       break;
     case CommandKind::kStatus:
       return DebugFormat("level=%d\nfilter=%s\n", static_cast<int>(Percent),
-                         FilterOn ? "on" : "off");
+                         FilterOn ? "on" : "off") +
+             DisplaysStatus();
     default:
       break;
   }
   return {};
+}
+
+// Which displays show what the filter set, one line each for those that do and those that do
+// not, left out when it would list none: "shown=DP-1,HDMI-A-1", "refused=eDP-1". A line ends
+// in "..." where more names would not fit the answer a later start reads.
+std::string TForm1::DisplaysStatus() {
+  constexpr std::size_t kLongestLine = 200;
+  const ScreenFilter::DisplayReport report = filter_.ReportDisplays();
+  std::string lines;
+  const auto add = [&lines](std::string line, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    const std::size_t start = line.size();
+    for (const std::string& name : names) {
+      const std::string item = (line.size() == start ? "" : ",") + name;
+      if (line.size() + item.size() + 4 > kLongestLine) {
+        line += ",...";
+        break;
+      }
+      line += item;
+    }
+    lines += line + '\n';
+  };
+  add("shown=", report.shown);
+  add("refused=", report.refused);
+  return lines;
 }
 
 // The dial turned to the first position that reads as the level and released there: shown,

@@ -37,7 +37,7 @@ void TForm1::vxswtchSwitchSmartChecked() {
     SmartTimer.reset();
     time_jumps_.reset();
     smart_hold_until_.reset();
-    smart_fading_ = false;
+    smart_fade_.reset();
     ShowSmartTooltip(std::nullopt);
   }
 }
@@ -49,7 +49,7 @@ void TForm1::SmartTimerTimer() {
 void TForm1::StartSmart(bool at_start) {
   smart_place_ = FindPlace();
   smart_hold_until_.reset();
-  smart_fading_ = false;
+  smart_fade_.reset();
   // By day, and in a fade, the start leaves the filter off and the sun decides; at night it
   // fades in as always.
   if (at_start && smart_place_ &&
@@ -125,44 +125,53 @@ void TForm1::FollowSun(const sun::SunSchedule& schedule) {
         ShowFilterOnLook();
         FilterOn = true;
         FilterOnTimer->SetEnabled(true);
-      } else if (smart_fading_) {
+      } else if (smart_fade_) {
         debug_.Write(DebugFormat("smart: night, level %d", level));
         ApplyFilterLevel(level);
       }
-      smart_fading_ = false;
+      smart_fade_.reset();
       break;
     case sun::SunPhase::kDay:
-      smart_fading_ = false;
+      smart_fade_.reset();
       if (FilterOn) {
         debug_.Write("smart: day");
         SmartFilterOff();
       }
       break;
     case sun::SunPhase::kFadingIn:
-      // A filter that is on already (the user's choice, or since the start) stays as it is.
-      if (FilterOn && !smart_fading_) break;
+      // A filter that is on already (the user's choice, or since the start) stays as it is;
+      // one that is off comes in from nothing.
+      if (FilterOn && !smart_fade_) break;
       if (!FilterOn) {
         ShowFilterOnLook();
         FilterOn = true;
+        smart_fade_.reset();
       }
-      smart_fading_ = true;
       EndFadeIn();
-      ApplySmartFade(level, schedule);
+      ApplySmartFade(level, 0, schedule);
       break;
     case sun::SunPhase::kFadingOut:
+      // From the saved level, which the user's own moves and the fade-in end at.
       if (!FilterOn) break;
-      smart_fading_ = true;
       EndFadeIn();
-      ApplySmartFade(level, schedule);
+      ApplySmartFade(level, level, schedule);
       break;
   }
 }
 
-void TForm1::ApplySmartFade(int level, const sun::SunSchedule& schedule) {
-  const int faded = sun::FadedLevel(level, schedule.share);
-  debug_.Write(DebugFormat(
-      schedule.phase == sun::SunPhase::kFadingIn ? "smart: fade in %d" : "smart: fade out %d",
-      faded));
+// A fade starts from the level shown: `shown` at its sunset or sunrise when the filter was not in
+// one of the sun's fades, else where that fade stands when the sun turns it back after a night
+// or day shorter than a fade.
+void TForm1::ApplySmartFade(int level, double shown, const sun::SunSchedule& schedule) {
+  const bool in = schedule.phase == sun::SunPhase::kFadingIn;
+  if (!smart_fade_) {
+    smart_fade_ = sun::FadeStart{in, shown, schedule.fade_from};
+  } else if (smart_fade_->in != in) {
+    const double turned = sun::LevelInFade(*smart_fade_, level, schedule.share);
+    smart_fade_ = sun::FadeStart{in, turned, schedule.share};
+  }
+  const int faded = sun::RoundedLevel(sun::LevelInFade(*smart_fade_, level, schedule.share));
+  debug_.Write(DebugFormat(in ? "smart: fade in %d" : "smart: fade out %d", faded));
   ApplyFilterLevel(faded);
 }
 
@@ -172,7 +181,7 @@ void TForm1::HoldSmartForUser() {
   if (!vxswtchSwitchSmart->Checked() || !smart_place_) return;
   const sun::UtcSeconds now = platform_.wall_clock.Now();
   const sun::SunSchedule schedule = sun::ScheduleAt(now, *smart_place_);
-  smart_fading_ = false;
+  smart_fade_.reset();
   if (smart_hold_until_ == schedule.next_event) return;  // a stepper repeats every 10 ms
   smart_hold_until_ = schedule.next_event;
   ArmSmartTimer(now, schedule.next_event);

@@ -1,16 +1,23 @@
 #pragma once
 
-// What every DisplayGamma does. Instantiate the suite with a type that has
-//   DisplayGamma& Gamma();                          the displays, as this program reaches them
-//   std::unique_ptr<DisplayGamma> Another();        another client of the same displays
-//   static GammaRamp AsShown(const GammaRamp& set); what a display keeps of a ramp set
+// What every DisplayGamma does. Instantiate the suites with a type that has
+//   DisplayGamma& Gamma();   the displays, as this program reaches them
+//   static const DisplayGammaAbilities kAbilities;  what its displays do that others' don't
 // and, where the displays may be missing, `static std::optional<std::string> WhyNotHere()`.
 // The subject puts back the ramps it found when it goes.
+//
+// DisplayGammaContract holds for every subject. DisplayGammaSharedRampContract holds only for
+// displays that show another client the ramp set (kAbilities.shared_with_other_clients); such
+// a subject also has
+//   std::unique_ptr<DisplayGamma> Another();  another client of the same displays, ready
+// and is instantiated there alone: on a wlroots compositor the one client holding an output's
+// gamma is the only one that reaches it.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +30,26 @@
 #include "platform/sim/sim_debug_output.h"
 
 namespace tavimora::contracts {
+
+// Where displays differ in what they do with a ramp.
+struct DisplayGammaAbilities {
+  // The high bits of each value a display keeps of a ramp set: 16, or 8 as a VidMode ramp
+  // under Wine keeps them, which reads back as 257 x (value >> 8).
+  int kept_bits = 16;
+  // Another client of the same displays reads the ramp this one set.
+  bool shared_with_other_clients = false;
+};
+
+// What a display keeping `kept_bits` of each value shows of `set`.
+inline GammaRamp AsKept(const GammaRamp& set, int kept_bits) {
+  if (kept_bits == 16) return set;
+  EXPECT_EQ(kept_bits, 8) << "displays keep 16 or 8 bits";
+  GammaRamp kept = set;
+  for (auto* channel : {&kept.red, &kept.green, &kept.blue}) {
+    for (std::uint16_t& value : *channel) value = static_cast<std::uint16_t>(257 * (value >> 8));
+  }
+  return kept;
+}
 
 template <typename Subject>
 class DisplayGammaContract : public testing::Test {
@@ -37,6 +64,9 @@ class DisplayGammaContract : public testing::Test {
   }
 
   DisplayGamma& Gamma() { return subject->Gamma(); }
+  static GammaRamp AsShown(const GammaRamp& set) {
+    return AsKept(set, Subject::kAbilities.kept_bits);
+  }
 
   std::optional<Subject> subject;
   DisplayId primary = 0;
@@ -44,18 +74,14 @@ class DisplayGammaContract : public testing::Test {
 
 TYPED_TEST_SUITE_P(DisplayGammaContract);
 
-TYPED_TEST_P(DisplayGammaContract, ARampSetIsShownAsTheDisplayKeepsItForEveryClient) {
+TYPED_TEST_P(DisplayGammaContract, ARampSetIsShownAsTheDisplayKeepsIt) {
   GammaRamp shown;
   for (const int level : {1, 20, 50, 100}) {
     const GammaRamp set = FilterRamp(IdentityRamp(), level);
     ASSERT_TRUE(this->Gamma().SetRamp(this->primary, set)) << "level " << level;
     ASSERT_TRUE(this->Gamma().ReadRamp(this->primary, shown));
-    EXPECT_EQ(shown, TypeParam::AsShown(set)) << "level " << level;
+    EXPECT_EQ(shown, this->AsShown(set)) << "level " << level;
   }
-  const auto other_client = this->subject->Another();
-  ASSERT_TRUE(other_client->ReadRamp(this->primary, shown));
-  EXPECT_EQ(shown, TypeParam::AsShown(FilterRamp(IdentityRamp(), 100)))
-      << "the ramp belongs to the display";
 }
 
 TYPED_TEST_P(DisplayGammaContract, ListsEveryDisplayOnceUnderANameOtherThanZero) {
@@ -72,7 +98,7 @@ TYPED_TEST_P(DisplayGammaContract, ListsEveryDisplayOnceUnderANameOtherThanZero)
 }
 
 TYPED_TEST_P(DisplayGammaContract, TheFilterDimsTheDisplayAndRestoresItsOwnRampExactly) {
-  const GammaRamp own = TypeParam::AsShown(FilterRamp(IdentityRamp(), 3));
+  const GammaRamp own = this->AsShown(FilterRamp(IdentityRamp(), 3));
   ASSERT_TRUE(this->Gamma().SetRamp(this->primary, own));
   sim::SimDebugOutput debug;
   sim::SimCapturedRampKeeper keeper;
@@ -84,15 +110,41 @@ TYPED_TEST_P(DisplayGammaContract, TheFilterDimsTheDisplayAndRestoresItsOwnRampE
   filter.ApplyFilterLevel(55);
   GammaRamp shown;
   ASSERT_TRUE(this->Gamma().ReadRamp(this->primary, shown));
-  EXPECT_EQ(shown, TypeParam::AsShown(FilterRamp(own, 55)));
+  EXPECT_EQ(shown, this->AsShown(FilterRamp(own, 55)));
   filter.RestoreGamma();
   ASSERT_TRUE(this->Gamma().ReadRamp(this->primary, shown));
   EXPECT_EQ(shown, own);
   EXPECT_THAT(debug.lines, testing::IsEmpty()) << "no ramp counts as refused";
 }
 
-REGISTER_TYPED_TEST_SUITE_P(DisplayGammaContract, ARampSetIsShownAsTheDisplayKeepsItForEveryClient,
+REGISTER_TYPED_TEST_SUITE_P(DisplayGammaContract, ARampSetIsShownAsTheDisplayKeepsIt,
                             ListsEveryDisplayOnceUnderANameOtherThanZero,
                             TheFilterDimsTheDisplayAndRestoresItsOwnRampExactly);
+
+template <typename Subject>
+class DisplayGammaSharedRampContract : public DisplayGammaContract<Subject> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Subject::kAbilities.shared_with_other_clients)
+        << "only displays that show other clients the ramp set keep this contract";
+    DisplayGammaContract<Subject>::SetUp();
+  }
+};
+
+TYPED_TEST_SUITE_P(DisplayGammaSharedRampContract);
+
+TYPED_TEST_P(DisplayGammaSharedRampContract, AnotherClientReadsTheRampSet) {
+  const GammaRamp set = FilterRamp(IdentityRamp(), 100);
+  ASSERT_TRUE(this->Gamma().SetRamp(this->primary, set));
+  this->Gamma().FinishUploads();
+  const std::unique_ptr<DisplayGamma> other_client = this->subject->Another();
+  GammaRamp shown;
+  ASSERT_TRUE(other_client->ReadRamp(this->primary, shown));
+  EXPECT_EQ(shown, this->AsShown(set)) << "the ramp belongs to the display";
+}
+
+REGISTER_TYPED_TEST_SUITE_P(DisplayGammaSharedRampContract, AnotherClientReadsTheRampSet);
+// A test program whose displays keep each client's ramp to itself leaves it out.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DisplayGammaSharedRampContract);
 
 }  // namespace tavimora::contracts

@@ -23,7 +23,8 @@ start_program
 wait_for_line "FilterOnTimer has been killed!!!"
 command_run --status
 expect_eq "$status/$out/$err" "0/level=20
-filter=on/" "--status after the start"
+filter=on
+shown=screen/" "--status after the start"
 
 command_run --level 60
 expect_eq "$status/$out/$err" "0//" "--level 60"
@@ -32,7 +33,8 @@ wait_for_line "SavePercent:60"
 grep -q '"pos"=dword:0000003c' "$XDG_CONFIG_HOME/tavimora/settings" || fail "level 60 not saved"
 command_run --status
 expect_eq "$out" "level=60
-filter=on" "--status after --level 60"
+filter=on
+shown=screen" "--status after --level 60"
 
 lines_before=$(wc -l <"$log")
 for bad in "--level 140" "--level x" "--bright" "--on --off"; do
@@ -51,13 +53,15 @@ identity() { ramp | grep -q 'identity=yes'; }
 wait_until "the ramp did not go back to the display's own" identity
 command_run --status
 expect_eq "$out" "level=60
-filter=off" "--status after --off"
+filter=off
+shown=screen" "--status after --off"
 command_run --toggle
 expect_eq "$status" "0" "exit status of --toggle"
 wait_until "the fade-in did not reach level 60 again" ramp_is "$level_60"
 command_run --status
 expect_eq "$out" "level=60
-filter=on" "--status after --toggle"
+filter=on
+shown=screen" "--status after --toggle"
 
 # The settings cannot be saved: a file stands where their folder was.
 mv "$XDG_CONFIG_HOME/tavimora" "$work/settings-aside"
@@ -68,7 +72,8 @@ box_shown() { [ -n "$(xdotool search --onlyvisible --name '^Tavimora$')" ]; }
 wait_until "no error box for the failed save" box_shown
 command_run --status
 expect_eq "$status/$out" "0/level=45
-filter=on" "--status while the error box waits"
+filter=on
+shown=screen" "--status while the error box waits"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended after the failed save"
 command_run --level 60
 wait_until "the ramp did not reach level 60 after the failed save" ramp_is "$level_60"
@@ -88,6 +93,7 @@ wait_for_line "SavePercent:20"
 wait_until "the started program did not set level 20" ramp_is "$level_20"
 command_run --status
 expect_eq "$out" "level=20
-filter=on" "--status of the program started by --level 20"
+filter=on
+shown=screen" "--status of the program started by --level 20"
 terminate_program
 echo "PASS commands"

@@ -18,7 +18,7 @@ wait_for_line "FilterOnTimer has been killed!!!"
 expect_eq "$(ramp)" "$at_20" "level 20"
 "$gamma_tool" --identity  # another program resets the ramps, and tells nobody
 wait_until "the level did not come back after another program's reset" ramps_at_20
-wait_for_match "^Something else changed the gamma ramp of display [0-9]+; setting level 20 again"
+wait_for_match "^Something else changed the gamma ramp of display [^;]+; setting level 20 again"
 
 # Three crashes and a start: the level, not a tint of a tint.
 crash_three_times_and_start() {

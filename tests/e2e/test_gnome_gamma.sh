@@ -35,7 +35,8 @@ service ChangeMonitors  # a new configuration: a new serial
 wait_until "the CRTCs never showed level 50" both_at "red=62258 green=57343 blue=49151"
 out=$("$program" --status 2>"$work/command.err")
 expect_eq "$out/$(cat "$work/command.err")" "level=50
-filter=on/" "--status and its diagnostic lines"
+filter=on
+shown=DP-1,DP-0/" "--status and its diagnostic lines: the CRTCs by their outputs' names"
 "$program" --level 20 >/dev/null
 
 kill -KILL "$program_pid"

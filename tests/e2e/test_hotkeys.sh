@@ -16,7 +16,8 @@ filtered() { ramp | grep -q 'identity=no'; }
 # Level 20 is the dial at -81; one step of 5 turns it to -76, which reads as 21.
 xdotool key ctrl+alt+Prior
 wait_until "Ctrl+Alt+PageUp did not step the level to 21" status_is "level=21
-filter=on"
+filter=on
+shown=screen"
 wait_until "level 21 was not saved" saved_is 00000015
 
 # NumLock on: the combination is still ours. -76 less two steps is -86, which reads as 18.
@@ -25,13 +26,15 @@ xdotool key ctrl+alt+Next
 xdotool key ctrl+alt+Next
 xdotool key Num_Lock
 wait_until "Ctrl+Alt+PageDown did not step the level to 18" status_is "level=18
-filter=on"
+filter=on
+shown=screen"
 wait_until "level 18 was not saved" saved_is 00000012
 
 xdotool key ctrl+alt+End
 wait_until "Ctrl+Alt+End did not switch the filter off" identity
 wait_until "--status does not say the filter is off" status_is "level=18
-filter=off"
+filter=off
+shown=screen"
 xdotool key ctrl+alt+End
 wait_until "Ctrl+Alt+End did not switch the filter on again" filtered
 wait_for_lines "FilterOnTimer has been killed!!!" 2

@@ -19,7 +19,8 @@ wait_for_line "FilterOnTimer has been killed!!!"
 status_is() { [ "$("$program" --status 2>/dev/null)" = "$1" ]; }
 identity() { ramp | grep -q 'identity=yes'; }
 wait_until "the saved level 60 was not read" status_is "level=60
-filter=on"
+filter=on
+shown=screen"
 expect_eq "$(xdotool search --onlyvisible --name '^Tavimora$' | wc -l)" "0" "error boxes"
 expect_eq "$(grep -c 'line 4 cannot be read' "$log")" "1" "lines naming the unreadable line"
 expect_eq "$(grep -c '^smart is ignored' "$log")" "1" "lines naming the mistyped smart"
@@ -30,7 +31,8 @@ expect_eq "$(grep -c '^hotkey_up is ignored' "$log")" "1" "lines naming the mist
 # reads as 58), then the switch.
 xdotool key ctrl+alt+Next
 wait_until "Ctrl+Alt+PageDown did not step the level" status_is "level=58
-filter=on"
+filter=on
+shown=screen"
 xdotool key ctrl+alt+End
 wait_until "Ctrl+Alt+End did not switch the filter off" identity
 

@@ -10,6 +10,7 @@
 
 #include "platform/layer_shell/layer_placement.h"
 #include "platform/layer_shell/layer_shell_window_system.h"
+#include "platform/screen_cut.h"
 #include "platform/qt/qt_read_watch.h"
 #include "platform/sim/sim_debug_output.h"
 #include "qt/gui_test_app.h"
@@ -36,6 +37,8 @@ struct PlacementCase {
   LayerPlacement expected;
 };
 
+// The box is cut to the output as every window is cut to its screen; the surface then hangs
+// from the output's top and right edges by margins.
 TEST(LayerPlacementTest, TheSurfaceCoversThePartOfTheBoxOnTheOutput) {
   const PlacementCase cases[] = {
       {"whole box on the output", {1500, 200, 1700, 350}, {200, 150, 200, 220, {0, 0}}},
@@ -49,8 +52,13 @@ TEST(LayerPlacementTest, TheSurfaceCoversThePartOfTheBoxOnTheOutput) {
       {"all above the output", {100, -150, 300, 0}, {}},
   };
   for (const PlacementCase& c : cases) {
-    EXPECT_EQ(PlaceOnOutput(c.box, kOutputWidth, 1080), c.expected) << c.situation;
+    const Rect output{0, 0, kOutputWidth, 1080};
+    EXPECT_EQ(AnchorTopRight(CutToScreen(c.box, output), output), c.expected) << c.situation;
   }
+}
+
+TEST(LayerPlacementTest, NoSurfaceBeforeTheOutputsSizeIsKnown) {
+  EXPECT_EQ(AnchorTopRight(CutToScreen({100, 100, 300, 250}, {}), {}), LayerPlacement{});
 }
 
 class LayerShellWindowTest : public ::testing::Test {

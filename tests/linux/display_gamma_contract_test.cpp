@@ -11,6 +11,7 @@ using linux_platform::testing_support::ScopedEnv;
 
 // The X server the test program is started on: Xvfb, or Xorg with the dummy driver.
 struct X11Subject {
+  static constexpr DisplayGammaAbilities kAbilities{.shared_with_other_clients = true};
   static std::optional<std::string> WhyNotHere() {
     if (std::getenv("DISPLAY") != nullptr) return std::nullopt;
     return "no DISPLAY: run under tests/with-xvfb";
@@ -28,7 +29,6 @@ struct X11Subject {
 
   DisplayGamma& Gamma() { return gamma; }
   std::unique_ptr<DisplayGamma> Another() { return std::make_unique<X11DisplayGamma>(debug); }
-  static GammaRamp AsShown(const GammaRamp& set) { return set; }
 
   ScopedEnv no_wayland{"WAYLAND_DISPLAY", std::nullopt};
   ScopedEnv x11_session{"XDG_SESSION_TYPE", std::string("x11")};
@@ -38,6 +38,7 @@ struct X11Subject {
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(X11DisplayGamma, DisplayGammaContract, X11Subject);
+INSTANTIATE_TYPED_TEST_SUITE_P(X11DisplayGamma, DisplayGammaSharedRampContract, X11Subject);
 
 }  // namespace
 }  // namespace tavimora::contracts

@@ -138,6 +138,9 @@ TEST_F(X11DisplayGammaTwoOutputsTest, EveryActiveCrtcKeepsARampOfItsOwnThePrimar
   const std::vector<DisplayId> displays = gamma.Displays();
   ASSERT_EQ(displays.size(), 2u);
   EXPECT_NE(displays.front(), primary) << "DUMMY1 is the primary output now";
+  // Each by the name of the output it drives, as xrandr calls them.
+  EXPECT_EQ(gamma.NameOf(displays[0]), "DUMMY1");
+  EXPECT_EQ(gamma.NameOf(displays[1]), "DUMMY0");
 
   for (std::size_t i = 0; i < displays.size(); ++i) {
     ASSERT_TRUE(gamma.SetRamp(displays[i], FilterRamp(IdentityRamp(), 10 + static_cast<int>(i))));

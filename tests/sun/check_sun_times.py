@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Compares the program's sunrise and sunset with PyEphem's, at places and dates that cover the
 equator, China, high north in polar night and day, the southern hemisphere, both sides of the
-date line and the days on which daylight saving begins and ends. Passes when every event is
-within a minute of the reference and every polar day and night is told as such.
+date line and the days on which daylight saving begins and ends, the first and last days of
+polar day whose nearest sunset falls just after local midnight, and the one sunrise and sunset
+of the year at the poles. Passes when every event is within a minute of the reference (at the
+poles 20 minutes) and every polar day and night is told as such.
 
     check_sun_times.py PATH-TO-tavimora-sun-times
 """
@@ -15,6 +17,10 @@ from zoneinfo import ZoneInfo
 import ephem
 
 TOLERANCE_SECONDS = 60
+# At a pole the sun's height changes by only 0.4 degrees a day, so that a few arc seconds move
+# the event by minutes: the reference counts the sun's parallax (9"), which the program's
+# equations leave out (8 minutes), and their declination is some 6" off (6 minutes).
+POLE_TOLERANCE_SECONDS = 20 * 60
 SEASONS = ["2026-03-20", "2026-06-21", "2026-09-23", "2026-12-21", "2000-01-01", "2049-02-10"]
 
 # name, latitude, longitude, zone, dates beside the seasons
@@ -26,7 +32,14 @@ PLACES = [
     ("Urumqi, Beijing time", 43.8256, 87.6168, "Asia/Shanghai", []),
     ("Urumqi, local time", 43.8256, 87.6168, "Asia/Urumqi", []),
     ("Reykjavik", 64.1466, -21.9426, "Atlantic/Reykjavik", []),
-    ("Tromso", 69.6492, 18.9553, "Europe/Oslo", ["2026-03-29", "2026-10-25", "2026-02-10"]),
+    ("Tromso", 69.6492, 18.9553, "Europe/Oslo",
+     ["2026-03-29", "2026-10-25", "2026-02-10", "2026-07-25", "2026-07-26", "2026-11-27"]),
+    ("Longyearbyen", 78.2232, 15.6267, "Arctic/Longyearbyen", ["2026-08-24", "2026-08-25"]),
+    ("McMurdo", -77.8419, 166.6863, "Antarctica/McMurdo", ["2026-02-19", "2026-02-20"]),
+    ("Murmansk", 68.9585, 33.0827, "Europe/Moscow", ["2026-07-22"]),
+    ("Utqiagvik", 71.2906, -156.7886, "America/Anchorage", ["2026-08-01"]),
+    ("Rovaniemi", 66.5039, 25.7294, "Europe/Helsinki", ["2026-07-06"]),
+    ("Vostok", -78.4645, 106.8339, "Antarctica/Vostok", ["2026-10-21", "2026-10-20"]),
     ("Sydney", -33.8688, 151.2093, "Australia/Sydney", ["2026-04-05", "2026-10-04"]),
     ("Honolulu", 21.3069, -157.8583, "Pacific/Honolulu", []),
     ("New York", 40.7128, -74.0060, "America/New_York", ["2026-03-08", "2026-11-01"]),
@@ -36,8 +49,8 @@ PLACES = [
     ("Kiritimati", 1.8721, -157.4278, "Pacific/Kiritimati", []),
     ("Suva", -18.1416, 178.4419, "Pacific/Fiji", []),
     ("Anadyr", 64.7337, 177.5089, "Asia/Anadyr", []),
-    ("South Pole", -90.0, 0.0, "Antarctica/McMurdo", []),
-    ("North Pole", 90.0, 0.0, "UTC", []),
+    ("South Pole", -90.0, 0.0, "Antarctica/McMurdo", ["2026-03-23", "2026-09-21", "2026-09-22"]),
+    ("North Pole", 90.0, 0.0, "UTC", ["2026-03-18", "2026-03-19", "2026-09-25"]),
     ("far west", 10.0, -180.0, "Etc/GMT+12", []),
     ("far east", -10.0, 180.0, "Etc/GMT-12", []),
 ]
@@ -68,12 +81,37 @@ def reference(lat, lon, zone, date_text):
 
     rise, set_ = event(observer.next_rising), event(observer.next_setting)
     if rise is None and set_ is None:
-        noon = start + (end - start) / 2
-        observer.date = ephem.Date(noon.astimezone(datetime.timezone.utc).replace(tzinfo=None))
-        sun.compute(observer)
+        # PyEphem finds no rise or set at a pole, where the sun circles at one height: one that
+        # is up at the date's end but not at its start rose on the date.
+        crossing = crossing_between(observer, start, end)
+        if crossing:
+            return crossing
         # The sun stays on one side of the horizon all day: which side at noon.
-        return "polar-day" if sun.alt > ephem.degrees("-0:50") else "polar-night"
+        noon = start + (end - start) / 2
+        return "polar-day" if sun_up(observer, noon) else "polar-night"
     return rise, set_
+
+
+def sun_up(observer, when):
+    observer.date = ephem.Date(when.astimezone(datetime.timezone.utc).replace(tzinfo=None))
+    sun = ephem.Sun()
+    sun.compute(observer)
+    return sun.alt > ephem.degrees("-0:50")
+
+
+def crossing_between(observer, start, end):
+    """(rise, None) or (None, set) when the sun is on another side at `end` than at `start`,
+    found by halving to a second; None when it is on the same side."""
+    up_first = sun_up(observer, start)
+    if up_first == sun_up(observer, end):
+        return None
+    while end - start > datetime.timedelta(seconds=1):
+        middle = start + (end - start) / 2
+        if sun_up(observer, middle) == up_first:
+            start = middle
+        else:
+            end = middle
+    return (None, end) if up_first else (end, None)
 
 
 def parse(line):
@@ -92,6 +130,7 @@ def main():
     worst = 0.0
     for name, lat, lon, zone, extra in PLACES:
         dates = SEASONS + extra
+        tolerance = POLE_TOLERANCE_SECONDS if abs(lat) == 90 else TOLERANCE_SECONDS
         out = subprocess.run([tool, str(lat), str(lon), *dates], check=True, text=True,
                              capture_output=True, env=dict(os.environ, TZ=zone)).stdout
         for date_text, line in zip(dates, out.splitlines()):
@@ -108,7 +147,7 @@ def main():
                     elif w is not None:
                         apart = abs((w.replace(tzinfo=None) - g).total_seconds())
                         worst = max(worst, apart)
-                        if apart > TOLERANCE_SECONDS:
+                        if apart > tolerance:
                             problem = f"{kind}: want {w:%H:%M:%S}, got {g:%H:%M:%S} ({apart:.0f} s)"
             checked += 1
             if problem:

@@ -229,13 +229,13 @@ TEST(Application, TheFirstAnswersRequestsOfLaterStarts) {
   ASSERT_TRUE(application.Start());
   sim.clock.Advance(3000);
   ASSERT_TRUE(guard.request_listener);
-  EXPECT_EQ(guard.request_listener("status"), "ok\nlevel=20\nfilter=on\n");
+  EXPECT_EQ(guard.request_listener("status"), "ok\nlevel=20\nfilter=on\nshown=1\n");
   EXPECT_EQ(guard.request_listener("level 60"), "ok\n");
   EXPECT_EQ(sim.gamma.ramp, FilterRamp(IdentityRamp(), 60));
   for (const char* bad : {"level 140", "level x", "LEVEL 5", "", "show ", "Show", "off;rm"}) {
     EXPECT_EQ(guard.request_listener(bad), "refused\n") << bad;
   }
-  EXPECT_EQ(guard.request_listener("status"), "ok\nlevel=60\nfilter=on\n");
+  EXPECT_EQ(guard.request_listener("status"), "ok\nlevel=60\nfilter=on\nshown=1\n");
   EXPECT_EQ(sim.settings.keys[kConfigKey]["pos"].integer, 60);
   EXPECT_EQ(application.Form1()->UiState, ui_state::kResting) << "no panel opened";
 }

@@ -25,21 +25,21 @@ class SameDisplays : public DisplayGamma {
 // Two displays, the primary keeping `kKeptBits` of each value.
 template <int kKeptBits>
 struct SimSubject {
+  static constexpr DisplayGammaAbilities kAbilities{.kept_bits = kKeptBits,
+                                                    .shared_with_other_clients = true};
   SimSubject() {
     gamma.screens[sim::SimDisplayGamma::kPrimary].kept_bits = kKeptBits;
     gamma.Connect(7, IdentityRamp()).kept_bits = kKeptBits;
   }
   DisplayGamma& Gamma() { return gamma; }
   std::unique_ptr<DisplayGamma> Another() { return std::make_unique<SameDisplays>(gamma); }
-  static GammaRamp AsShown(const GammaRamp& set) {
-    return sim::SimDisplayGamma::Rounded(set, kKeptBits);
-  }
 
   sim::SimDisplayGamma gamma;
 };
 
 using SimDisplays = testing::Types<SimSubject<16>, SimSubject<8>>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Sim, DisplayGammaContract, SimDisplays);
+INSTANTIATE_TYPED_TEST_SUITE_P(Sim, DisplayGammaSharedRampContract, SimDisplays);
 
 }  // namespace
 }  // namespace tavimora::contracts

@@ -235,12 +235,36 @@ TEST(Form1Commands, ACommandDuringTheFadeInEndsIt) {
 TEST(Form1Commands, StatusSaysTheLevelAndTheSwitchAndChangesNothing) {
   Program p(45);
   p.sim.debug.lines.clear();
-  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=45\nfilter=on\n");
+  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=45\nfilter=on\nshown=1\n");
   p.SlideMiniPanelOut();
   p.ClickSwitch();
-  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=45\nfilter=off\n");
+  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=45\nfilter=off\nshown=1\n");
   p.form->HandleCommand({CommandKind::kLevel, 7});
-  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=7\nfilter=on\n");
+  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=7\nfilter=on\nshown=1\n");
+}
+
+// After the level and the switch, the names of the displays that show the level and of those
+// the system refused, each list cut short where the answer would grow too long.
+TEST(Form1Commands, StatusNamesTheDisplaysThatShowTheLevelAndThoseRefused) {
+  Program p(45);
+  p.sim.gamma.screens[sim::SimDisplayGamma::kPrimary].name = "DP-1";
+  p.sim.gamma.Connect(2, IdentityRamp()).name = "HDMI-A-1";
+  const Command status{CommandKind::kStatus};
+  EXPECT_EQ(p.form->HandleCommand(status), "level=45\nfilter=on\nshown=DP-1,HDMI-A-1\n");
+  p.sim.gamma.RefuseFromOutside(2);
+  EXPECT_EQ(p.form->HandleCommand(status), "level=45\nfilter=on\nshown=DP-1\nrefused=HDMI-A-1\n");
+
+  for (DisplayId id = 10; id < 30; ++id) {
+    p.sim.gamma.Connect(id, IdentityRamp()).name =
+        "a-display-with-a-long-name-" + std::to_string(id);
+  }
+  const std::string lines = *p.form->HandleCommand(status);
+  const std::string shown =
+      lines.substr(lines.find("shown="), lines.find("\nrefused=") - lines.find("shown="));
+  EXPECT_LE(shown.size(), 200u);
+  EXPECT_TRUE(shown.starts_with("shown=DP-1,a-display-with-a-long-name-10,")) << shown;
+  EXPECT_TRUE(shown.ends_with(",...")) << shown;
+  EXPECT_TRUE(lines.ends_with("\nrefused=HDMI-A-1\n")) << lines;
 }
 
 // A level that cannot be saved is set all the same and the error shown in its box, as the dial
@@ -251,7 +275,7 @@ TEST(Form1Commands, ALevelThatCannotBeSavedIsSetAndTheErrorShown) {
   EXPECT_EQ(p.form->HandleCommand({CommandKind::kLevel, 60}), "");
   EXPECT_EQ(p.sim.errors.shown.size(), 1u);
   EXPECT_EQ(p.sim.gamma.ramp, FilterRamp(IdentityRamp(), 60));
-  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=60\nfilter=on\n");
+  EXPECT_EQ(p.form->HandleCommand({CommandKind::kStatus}), "level=60\nfilter=on\nshown=1\n");
 }
 
 TEST(Form1Commands, NothingIsDoneBeforeTheStartUpIsOver) {
@@ -429,6 +453,51 @@ TEST(Form1Hotkeys, ACombinationHeldElsewhereIsSaidOnceAndSkipped) {
                           "and is skipped. Choose another combination in the settings."));
   EXPECT_EQ(hotkeys.taken.size(), 2u);
   EXPECT_TRUE(sim.errors.shown.empty()) << "the program goes on";
+}
+
+// At 0 % every screen shows its own ramp again, whichever way the level got there: the capture,
+// never the tint of the level shown before.
+TEST(Form1LevelZero, EveryWayInShowsTheCapturedRamp) {
+  const struct {
+    const char* name;
+    std::function<void(Program&)> to_zero;
+  } cases[] = {
+      {"the dial dragged to its start in one move",
+       [](Program& p) { p.form->TrackBar1->SetValue(-135); }},
+      {"the down stepper from level 2 (dial -128 to -133)",
+       [](Program& p) {
+         p.form->TrackBar1->SetValue(-128);
+         p.HoldStepper(*p.form->Image7, 10);
+       }},
+      {"the down hotkey from level 2",
+       [](Program& p) {
+         p.form->TrackBar1->SetValue(-128);
+         p.HoldHotkey("Ctrl+Alt+PageDown", 10);
+       }},
+      {"--level 0",
+       [](Program& p) {
+         p.form->HandleCommand({CommandKind::kLevel, 0});
+       }},
+      {"a fade-in to a saved 0 while the dial is turned to 80",
+       [](Program& p) {
+         p.ClickSwitch();
+         p.sim.settings.keys[kConfigKey]["pos"].integer = 0;
+         p.ClickSwitch();
+         p.form->TrackBar1->SetValue(static_cast<float>(DialForLevel(80)));
+         p.sim.clock.Advance(100);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p(60);
+    p.SlideMiniPanelOut();
+    ASSERT_EQ(p.sim.gamma.ramp, FilterRamp(IdentityRamp(), 60));
+    c.to_zero(p);
+    EXPECT_TRUE(p.form->FilterOn) << "0 % of an active filter";
+    EXPECT_EQ(p.sim.gamma.ramp, IdentityRamp()) << "the captured ramp";
+    p.sim.clock.Advance(3000);
+    EXPECT_EQ(p.sim.gamma.ramp, IdentityRamp());
+  }
 }
 
 // The first position from the left that reads as each level, found by trying every one.

@@ -49,11 +49,8 @@ TEST_F(Form1Test, FadeInReachesTheSavedLevelInItsSteps) {
     EXPECT_EQ(ticks, c.ticks) << c.saved;
     EXPECT_EQ(f.FadeLevel, 0);
     EXPECT_EQ(platform.debug.lines.back(), "FilterOnTimer has been killed!!!");
-    if (c.saved == 0) {
-      EXPECT_TRUE(platform.gamma.uploads.empty()) << "level 0 sets nothing";
-    } else {
-      EXPECT_EQ(platform.gamma.ramp, FilterRamp(IdentityRamp(), c.saved)) << c.saved;
-    }
+    // Level 0's ramp is the capture itself.
+    EXPECT_EQ(platform.gamma.ramp, FilterRamp(IdentityRamp(), c.saved)) << c.saved;
   }
 }
 
@@ -87,11 +84,11 @@ TEST_F(Form1Test, DraggingTheDialShowsAndAppliesEachLevelWithoutSavingIt) {
   EXPECT_EQ(sim.gamma.ramp, FilterRamp(IdentityRamp(), 23));
   EXPECT_EQ(Config()["pos"].integer, 20) << "nothing saved while dragging";
 
-  // Down to 0 percent the display keeps the last nonzero level.
+  // Down to 0 percent the display shows its own ramp again.
   form->TrackBar1->SetValue(-132);
   form->TrackBar1->SetValue(-135);
   EXPECT_EQ(form->Percent, 0);
-  EXPECT_EQ(sim.gamma.ramp, FilterRamp(IdentityRamp(), 1));
+  EXPECT_EQ(sim.gamma.ramp, IdentityRamp());
 }
 
 TEST_F(Form1Test, AReleaseInsideTheDialRectangleOfTheOpenPanelSavesTheLevel) {

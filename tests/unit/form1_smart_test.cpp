@@ -112,6 +112,22 @@ TEST_F(SmartTest, AWholeDayAndNightFollowsTheSun) {
   EXPECT_THAT(Tooltip(), HasSubstr("日落"));
 }
 
+// The fade out's step to 0 shows the display's own ramp, not the step before it.
+TEST_F(SmartTest, TheFadeOutsStepToNothingShowsTheDisplaysOwnRamp) {
+  StartInBeijing();
+  AdvanceTo(kBeijingSunrise - kMargin);
+  ASSERT_EQ(ShownLevel(), 40);
+  TakeLines();
+  bool reached_nothing = false;
+  while (Now() < kBeijingSunrise + 32 * kMinute && !reached_nothing) {
+    Advance(1000);
+    const auto lines = TakeLines();
+    reached_nothing = form->FilterOn && !lines.empty() && lines.back() == "smart: fade out 0";
+  }
+  ASSERT_TRUE(reached_nothing) << "no step to 0 while the filter is on";
+  EXPECT_EQ(ShownLevel(), 0);
+}
+
 TEST_F(SmartTest, AtRestOneTimerWaitsForTheSunset) {
   StartInBeijing();
   Advance(2000);
@@ -244,6 +260,112 @@ TEST_F(SmartTest, AnotherTimeZoneMovesThePlaceAndTheTimes) {
   EXPECT_FALSE(form->FilterOn);
   // PyEphem: sunset 19:08:11 EDT.
   EXPECT_THAT(Tooltips("日落", "19:07", "19:08", "开始过滤"), Contains(Tooltip()));
+}
+
+// Tromsø's last short night and last short day of 2026, both shorter than the fade: the level
+// turns back where it stands and never jumps.
+TEST_F(SmartTest, ANightOrDayShorterThanTheFadeTurnsTheLevelBack) {
+  struct Case {
+    const char* what;
+    int utc_offset_hours;
+    // PyEphem: the short night's sunset and sunrise, or the short day's sunrise and sunset.
+    std::int64_t first_event;
+    std::int64_t second_event;
+    int level_before;
+    int turning_level;  // the saved 40 times the share of a fade the night or day lasts
+  };
+  const Case cases[] = {
+      {"night 2026-07-26", 2, 1785019024, 1785020716, 0, 38},  // 28 min 12 s
+      {"day 2026-11-27", 1, 1795774873, 1795776096, 40, 13},   // 20 min 23 s
+  };
+  for (const Case& c : cases) {
+    sim::SimPlatform session;
+    Forms program;
+    auto& config = session.settings.keys[kConfigKey];
+    config["pos"] = {ValueType::Dword, 40, {}};
+    config["smart"] = {ValueType::Dword, 1, {}};
+    config["lat"] = {ValueType::String, 0, "69.6492"};
+    config["lon"] = {ValueType::String, 0, "18.9553"};
+    session.wall_clock.start = c.first_event - kHour;
+    session.wall_clock.utc_offset = c.utc_offset_hours * kHour;
+    CreateForms(session.platform, program);
+    program.form1->Show();
+    session.clock.Advance(40000);  // a start by night fades in first
+    auto shown = [&] {
+      if (session.gamma.ramp == IdentityRamp()) return 0;
+      for (int level = 1; level <= 100; ++level) {
+        if (session.gamma.ramp == FilterRamp(IdentityRamp(), level)) return level;
+      }
+      return -1;
+    };
+    ASSERT_EQ(shown(), c.level_before) << c.what;
+    std::vector<int> levels;
+    while (session.wall_clock.Now() < c.second_event + 45 * kMinute) {
+      session.clock.Advance(10000);
+      levels.push_back(shown());
+    }
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+      EXPECT_LE(std::abs(levels[i] - levels[i - 1]), 1)
+          << c.what << ": a jump after " << i * 10 << " s";
+    }
+    const auto turning = c.level_before == 0 ? std::max_element(levels.begin(), levels.end())
+                                             : std::min_element(levels.begin(), levels.end());
+    // The program's events lie within a minute of the reference's: the length within two
+    // minutes, under three levels.
+    EXPECT_NEAR(*turning, c.turning_level, 3) << c.what;
+    EXPECT_EQ(levels.back(), c.level_before) << c.what;
+    EXPECT_EQ(program.form1->FilterOn, c.level_before != 0) << c.what;
+  }
+}
+
+// A fade starts from the level shown: after Tromsø's last short day, which the filter spent
+// off, the fade-in from sunset climbs from nothing instead of from where the sun's share is.
+TEST_F(SmartTest, AFadeAfterAShortDayStartsFromTheLevelShown) {
+  // PyEphem: sunrise 2026-11-27 11:21:13 and sunset 11:41:36 at UTC+1.
+  constexpr std::int64_t kSunrise = 1795774873;
+  constexpr std::int64_t kSunset = 1795776096;
+  struct Case {
+    const char* what;
+    std::int64_t start;
+    bool switch_off_at_sunrise;
+  };
+  const Case cases[] = {
+      {"the filter switched off in the fade-out", kSunrise - kHour, true},
+      {"the program started in the fade-out", kSunrise + 5 * kMinute, false},
+  };
+  for (const Case& c : cases) {
+    sim::SimPlatform session;
+    Forms program;
+    auto& config = session.settings.keys[kConfigKey];
+    config["pos"] = {ValueType::Dword, 40, {}};
+    config["smart"] = {ValueType::Dword, 1, {}};
+    config["lat"] = {ValueType::String, 0, "69.6492"};
+    config["lon"] = {ValueType::String, 0, "18.9553"};
+    session.wall_clock.start = c.start;
+    session.wall_clock.utc_offset = kHour;
+    CreateForms(session.platform, program);
+    program.form1->Show();
+    session.clock.Advance(40000);
+    if (c.switch_off_at_sunrise) {
+      session.clock.Advance((kSunrise + 5 * kMinute - session.wall_clock.Now()) * 1000);
+      program.form1->vxmgImage6Click();
+    }
+    ASSERT_EQ(session.gamma.ramp, IdentityRamp()) << c.what;
+    std::vector<int> levels;
+    while (session.wall_clock.Now() < kSunset + 45 * kMinute) {
+      session.clock.Advance(10000);
+      levels.push_back(-1);
+      if (session.gamma.ramp == IdentityRamp()) levels.back() = 0;
+      for (int level = 1; level <= 100; ++level) {
+        if (session.gamma.ramp == FilterRamp(IdentityRamp(), level)) levels.back() = level;
+      }
+    }
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+      EXPECT_LE(std::abs(levels[i] - levels[i - 1]), 1)
+          << c.what << ": a jump after " << i * 10 << " s";
+    }
+    EXPECT_EQ(levels.back(), 40) << c.what;
+  }
 }
 
 TEST_F(SmartTest, PolarNightFiltersAllDayAndPolarDayNever) {

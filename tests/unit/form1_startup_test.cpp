@@ -69,10 +69,11 @@ TEST_F(Form1Test, TheBallIsShownBeforeTheTableAndTheTrayIcon) {
       EXPECT_TRUE(platform.gamma.uploads.empty());
     } else {
       // The probe that tells the display's precision comes before the first level, and each
-      // is read back.
+      // is read back; the fade-in's first step, level 0, follows.
       EXPECT_EQ(platform.gamma.uploads,
-                (std::vector{PrecisionProbe(IdentityRamp()), FilterRamp(IdentityRamp(), 30)}));
-      EXPECT_EQ(platform.gamma.reads, 3);
+                (std::vector{PrecisionProbe(IdentityRamp()), FilterRamp(IdentityRamp(), 30),
+                             IdentityRamp()}));
+      EXPECT_EQ(platform.gamma.reads, 4);
     }
   }
 }

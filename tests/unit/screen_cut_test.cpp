@@ -30,6 +30,8 @@ TEST(ScreenCut, AWindowShowsOnlyWhatLiesOnThePrimaryScreen) {
     const ScreenCut cut = CutToScreen(c.box, screen);
     EXPECT_EQ(cut.shown, c.expected.shown);
     EXPECT_EQ(cut.origin, c.expected.origin);
+    // Only the pixel kept for a box wholly off the screen shows no part of it.
+    EXPECT_EQ(cut.OffScreen(), c.expected.origin == (Point{-1, -1}));
   }
 }
 
@@ -44,7 +46,9 @@ TEST(ScreenCut, ThePrimaryScreenNeedNotStartAtTheDesktopsOrigin) {
 }
 
 TEST(ScreenCut, WithNoScreenKnownNothingIsCut) {
-  EXPECT_EQ(CutToScreen({-10, -10, 50, 50}, {}), (ScreenCut{{-10, -10, 50, 50}, {0, 0}}));
+  const ScreenCut cut = CutToScreen({-10, -10, 50, 50}, {});
+  EXPECT_EQ(cut, (ScreenCut{{-10, -10, 50, 50}, {0, 0}}));
+  EXPECT_FALSE(cut.OffScreen());
 }
 
 }  // namespace

@@ -32,13 +32,14 @@ TEST_F(ScreenFilterTest, SetsTheRampOfALevelAndRestoresTheCapture) {
   EXPECT_EQ(display.ramp, IdentityRamp());
 }
 
-TEST_F(ScreenFilterTest, LevelZeroSetsNothing) {
+TEST_F(ScreenFilterTest, LevelZeroSetsTheCapturedRamp) {
+  const GammaRamp own_curves = FilterRamp(IdentityRamp(), 45);  // a calibration of its own
+  display.ramp = own_curves;
   filter.BuildGammaTable();
   filter.ApplyFilterLevel(30);
-  const auto uploads = display.uploads.size();
   filter.ApplyFilterLevel(0);
-  EXPECT_EQ(display.uploads.size(), uploads);
-  EXPECT_EQ(display.ramp, FilterRamp(IdentityRamp(), 30));
+  EXPECT_EQ(display.ramp, own_curves);
+  EXPECT_FALSE(filter.ShowsLevel());
 }
 
 TEST_F(ScreenFilterTest, LevelsOutsideTheTableSetTheNearestEnd) {
@@ -90,11 +91,13 @@ TEST(ScreenFilterRefusalTest, ARampThatDoesNotComeBackIsReportedOncePerRunOfRefu
     display.screens[sim::SimDisplayGamma::kPrimary].refuses_silently = false;
     filter.ApplyFilterLevel(41);
     EXPECT_EQ(display.ramp, FilterRamp(IdentityRamp(), 41));
+    ASSERT_EQ(debug.lines.size(), 2u);
+    EXPECT_EQ(debug.lines[1], "Display 1 shows the filter's gamma ramps again.");
     display.read_fails = true;  // nothing to tell what the display shows now
     filter.ApplyFilterLevel(42);
     ASSERT_EQ(refused.size(), 2u) << "a refusal after a ramp was taken is told again";
     EXPECT_FALSE(refused[1].kept_previous);
-    EXPECT_EQ(debug.lines.size(), 2u);
+    EXPECT_EQ(debug.lines.size(), 3u);
   }
 }
 
@@ -158,7 +161,9 @@ TEST_F(TwoScreensTest, EachScreenIsFilteredAndRestoredFromItsOwnCapture) {
   EXPECT_EQ(display.ramp, FilterRamp(IdentityRamp(), 55));
   EXPECT_EQ(Second(), FilterRamp(kCalibrated, 55));
   filter.ApplyFilterLevel(0);
-  EXPECT_EQ(Second(), FilterRamp(kCalibrated, 55)) << "level 0 sets nothing on any screen";
+  EXPECT_EQ(display.ramp, IdentityRamp()) << "level 0 is each screen's own ramp";
+  EXPECT_EQ(Second(), kCalibrated);
+  filter.ApplyFilterLevel(55);
   filter.RestoreGamma();
   EXPECT_EQ(display.ramp, IdentityRamp());
   EXPECT_EQ(Second(), kCalibrated);
@@ -395,7 +400,7 @@ TEST_F(RampCheckTest, WithTheFilterOffNothingWakes) {
   clock.Advance(60'000);
   EXPECT_EQ(clock.Wakeups(), 0);
   EXPECT_EQ(display.reads, reads);
-  checked.ApplyFilterLevel(0);  // sets nothing: the filter stays off
+  checked.ApplyFilterLevel(0);  // the captured ramp: nothing to check
   clock.Advance(60'000);
   EXPECT_EQ(clock.Wakeups(), 0);
 }

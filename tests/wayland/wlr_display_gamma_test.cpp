@@ -166,35 +166,50 @@ TEST_F(WlrDisplayGammaTest, OutputsThatComeAndGoAreFollowed) {
   EXPECT_THAT(debug.lines, Not(Contains(HasSubstr("refused"))));
 }
 
-TEST_F(WlrDisplayGammaTest, AFailedOutputIsToldOnceAndLeftAlone) {
+// A control the compositor refuses or takes away leaves the output listed as refused, under
+// its own name; a control asked for again is given once the other client lets go, and the
+// output then shows the level again.
+TEST_F(WlrDisplayGammaTest, AFailedOutputIsListedAsRefusedAndGivenBackWhenAskedAgain) {
   const int held = compositor.AddOutput(256);
-  compositor.AddOutput(0);  // no curves: refused at once
+  const int without_curves = compositor.AddOutput(0);
   auto gamma = Connect();
   auto filter = Filter(*gamma);
   const std::vector<DisplayId> displays = gamma->Displays();
   ASSERT_THAT(displays, SizeIs(1));
-  EXPECT_EQ(Lines("compositor refused the gamma"), 1);
+  EXPECT_EQ(gamma->NameOf(displays.front()), "WL-" + std::to_string(held));
+  ASSERT_THAT(gamma->Refused(), SizeIs(1));
+  const DisplayId no_curves = gamma->Refused().front();
+  EXPECT_EQ(gamma->NameOf(no_curves), "WL-" + std::to_string(without_curves));
 
   filter->ApplyFilterLevel(30);
-  compositor.FailControl(held);  // another program took it
+  compositor.HoldElsewhere(held, true);  // another program took it
   ASSERT_TRUE(loop.RunUntil([&] { return filter->TableOf(displays.front()) == nullptr; }))
       << "the filter never heard that the output went";
   EXPECT_THAT(gamma->Displays(), IsEmpty());
-  EXPECT_EQ(Lines("compositor refused the gamma"), 2);
-  const std::size_t tables = compositor.Snapshot().at(held).tables.size();
-
-  // Neither is asked again, nor given a table, whatever the level does.
-  filter->ApplyFilterLevel(60);
-  filter->ApplyFilterLevel(100);
-  gamma->FinishUploads();
-  loop.RunOnce();
-  const auto records = compositor.Snapshot();
-  EXPECT_EQ(records.at(held).controls_given, 1);
-  EXPECT_EQ(records.at(held).tables.size(), tables);
-  EXPECT_EQ(Lines("compositor refused the gamma"), 2);
+  EXPECT_THAT(gamma->Refused(), ::testing::UnorderedElementsAre(displays.front(), no_curves));
   GammaRamp ramp{};
   EXPECT_FALSE(gamma->SetRamp(displays.front(), IdentityRamp()));
   EXPECT_FALSE(gamma->ReadRamp(displays.front(), ramp));
+  EXPECT_THAT(filter->ReportDisplays().refused, ::testing::UnorderedElementsAre("WL-1", "WL-2"));
+
+  // Asked again while the other program holds it: still refused, and no change is told.
+  gamma->AskAgain(displays.front());
+  gamma->FinishUploads();
+  loop.RunOnce();
+  EXPECT_THAT(gamma->Refused(), Contains(displays.front()));
+  EXPECT_EQ(compositor.Snapshot().at(held).controls_given, 1);
+
+  // Once it lets go, the next question gets the control, and the level is set on it.
+  compositor.HoldElsewhere(held, false);
+  const std::size_t tables = compositor.Snapshot().at(held).tables.size();
+  gamma->AskAgain(displays.front());
+  const std::uint16_t level_30_red = FilterRamp(IdentityRamp(), 30).red[255];
+  ASSERT_TRUE(ServeUntil([&](const TestCompositor::Records& records) {
+    return records.at(held).tables.size() > tables && LastTable(records, held)[255] == level_30_red;
+  })) << "the output given back never got the level";
+  EXPECT_THAT(gamma->Displays(), ::testing::ElementsAre(displays.front()));
+  EXPECT_THAT(gamma->Refused(), ::testing::ElementsAre(no_curves));
+  EXPECT_EQ(Lines("shows the filter's gamma ramps again"), 1);
 }
 
 TEST_F(WlrDisplayGammaTest, CurveLengthsNoScreenHasAreRefused) {

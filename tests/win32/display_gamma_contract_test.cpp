@@ -11,6 +11,8 @@ using win32::GdiDisplayGamma;
 // Under Wine the display is Xorg's with the dummy driver, whose XF86VidMode ramp keeps the high
 // byte of each value (see gdi_display_gamma_test.cpp); on Windows the ramp read is the ramp set.
 struct GdiSubject {
+  static inline const DisplayGammaAbilities kAbilities{
+      .kept_bits = win32::testing_support::UnderWine() ? 8 : 16, .shared_with_other_clients = true};
   static std::optional<std::string> WhyNotHere() {
     sim::SimDebugOutput debug;
     GdiDisplayGamma gamma(debug);
@@ -33,14 +35,6 @@ struct GdiSubject {
 
   DisplayGamma& Gamma() { return gamma; }
   std::unique_ptr<DisplayGamma> Another() { return std::make_unique<GdiDisplayGamma>(debug); }
-  static GammaRamp AsShown(const GammaRamp& set) {
-    if (!win32::testing_support::UnderWine()) return set;
-    GammaRamp kept = set;
-    for (auto* channel : {&kept.red, &kept.green, &kept.blue}) {
-      for (std::uint16_t& value : *channel) value = static_cast<std::uint16_t>(257 * (value >> 8));
-    }
-    return kept;
-  }
 
   sim::SimDebugOutput debug;
   GdiDisplayGamma gamma{debug};
@@ -48,6 +42,7 @@ struct GdiSubject {
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(GdiDisplayGamma, DisplayGammaContract, GdiSubject);
+INSTANTIATE_TYPED_TEST_SUITE_P(GdiDisplayGamma, DisplayGammaSharedRampContract, GdiSubject);
 
 }  // namespace
 }  // namespace tavimora::contracts

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/window.h"
+#include "platform/geometry.h"
+#include "platform/screen_cut.h"
 
 namespace tavimora::layer_shell {
 
@@ -17,7 +18,8 @@ struct LayerPlacement {
   bool operator==(const LayerPlacement&) const = default;
 };
 
-// `box` is the window's whole box, `output` the output's size, both in the output's pixels.
-LayerPlacement PlaceOnOutput(const Rect& box, int output_width, int output_height);
+// The placement of a window's box cut to `output` (CutToScreen), in the output's pixels. A box
+// with nothing on the output, or an output whose size is not known yet, gets no surface.
+LayerPlacement AnchorTopRight(const ScreenCut& cut, const Rect& output);
 
 }  // namespace tavimora::layer_shell

@@ -108,8 +108,9 @@ void LayerShellWindow::SetInFront(bool in_front) {
 // when none is left there.
 void LayerShellWindow::Place() {
   if (!shown_) return;
-  const LayerPlacement placement = PlaceOnOutput({left_, top_, left_ + width_, top_ + height_},
-                                                 desktop_.OutputWidth(), desktop_.OutputHeight());
+  const Rect output{0, 0, desktop_.OutputWidth(), desktop_.OutputHeight()};
+  const LayerPlacement placement =
+      AnchorTopRight(CutToScreen({left_, top_, left_ + width_, top_ + height_}, output), output);
   if (placement.width == 0) {
     Unmap();
   } else if (!surface_) {
@@ -160,7 +161,6 @@ void LayerShellWindow::Unmap() {
   surface_ = nullptr;
   configured_ = false;
   placement_ = {};
-  dragging_ = false;
 }
 
 void LayerShellWindow::SendPlacement(const LayerPlacement& placement) {
@@ -239,24 +239,17 @@ Point LayerShellWindow::SurfaceTopLeft() const {
 void LayerShellWindow::PointerEntered(double x, double y) {
   pointer_inside_ = true;
   const Point at = ScenePoint(x, y);
-  scene_.MouseMove(float(at.x), float(at.y));
-  UpdateCursor();
+  pointer_.Entered(float(at.x), float(at.y));
   foreground_changes_.Notify();
 }
 
 void LayerShellWindow::PointerMoved(double x, double y) {
   const Point at = ScenePoint(x, y);
-  scene_.MouseMove(float(at.x), float(at.y));
-  if (dragging_) {
-    // Step by step from the pointer's own movement, so that a move the program makes during
-    // the drag (the full panel opening further left) is kept.
+  // A Wayland motion tells no buttons: the drag ends with the left release or the leave.
+  pointer_.Moved(float(at.x), float(at.y), true, [this, x, y] {
     const Point corner = SurfaceTopLeft();
-    const Point cursor{corner.x + static_cast<int>(x), corner.y + static_cast<int>(y)};
-    const Point delta{cursor.x - drag_cursor_.x, cursor.y - drag_cursor_.y};
-    drag_cursor_ = cursor;
-    if (delta.x != 0 || delta.y != 0) Move(left_ + delta.x, top_ + delta.y);
-  }
-  UpdateCursor();
+    return Point{corner.x + static_cast<int>(x), corner.y + static_cast<int>(y)};
+  });
 }
 
 void LayerShellWindow::PointerButton(scene::MouseButton button, bool pressed,
@@ -266,37 +259,31 @@ void LayerShellWindow::PointerButton(scene::MouseButton button, bool pressed,
   const Point corner = SurfaceTopLeft();
   const Point at = ScenePoint(cursor->x - corner.x, cursor->y - corner.y);
   if (!pressed) {
-    if (button == scene::MouseButton::Left) dragging_ = false;
-    scene_.MouseRelease(button, float(at.x), float(at.y));
-    UpdateCursor();
+    // The compositor holds the pointer for the surface itself while a button is down.
+    pointer_.Released(button, float(at.x), float(at.y), false);
     return;
   }
+  SetInFront(true);
   const auto double_click_ms =
       static_cast<std::uint32_t>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-  const bool double_click =
-      last_press_button_ == button && time_ms - last_press_ms_ <= double_click_ms;
-  // A third press starts a new pair.
-  last_press_button_ = double_click ? std::nullopt : std::optional(button);
-  last_press_ms_ = time_ms;
-  SetInFront(true);
-  const bool drag = scene_.MousePress(button, float(at.x), float(at.y), double_click);
-  if (drag && button == scene::MouseButton::Left) {
-    dragging_ = true;
-    drag_cursor_ = *cursor;
-  }
+  pointer_.PressedAt(button, float(at.x), float(at.y), time_ms, double_click_ms,
+                     [&cursor] { return *cursor; });
 }
 
 void LayerShellWindow::PointerLeft() {
   pointer_inside_ = false;
-  dragging_ = false;
   in_front_ = false;
-  scene_.MouseLeave();
+  pointer_.Left();
   foreground_changes_.Notify();
 }
 
-void LayerShellWindow::UpdateCursor() {
-  const scene::Element* hovered = scene_.Hovered();
-  desktop_.ShowHandCursor(hovered && hovered->GetCursor() == scene::Cursor::HandPoint);
+void LayerShellWindow::MoveWindowBy(Point delta) {
+  Move(left_ + delta.x, top_ + delta.y);
+}
+
+// Only while the pointer is over the surface: the cursor is the surface's to set then alone.
+void LayerShellWindow::ShowHandCursor(bool hand) {
+  if (pointer_inside_) desktop_.ShowHandCursor(hand);
 }
 
 }  // namespace tavimora::layer_shell

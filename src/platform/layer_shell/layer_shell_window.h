@@ -3,12 +3,12 @@
 #include <QTimer>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/layer_shell/layer_placement.h"
 #include "platform/layer_shell/layer_shell_desktop.h"
 #include "platform/layer_shell/shm_buffer.h"
+#include "platform/pointer_driver.h"
 #include "platform/qt/scene_renderer.h"
 #include "platform/window.h"
 #include "scene/scene.h"
@@ -24,7 +24,7 @@ namespace tavimora::layer_shell {
 // is what is drawn, so the pointer elsewhere reaches the windows beneath. The compositor has no
 // word of a foreground for such a surface: it counts as in front from a press on it or a call to
 // the front until the pointer leaves it.
-class LayerShellWindow : public Window, private PointerTarget {
+class LayerShellWindow : public Window, private PointerTarget, private PointerWindow {
  public:
   LayerShellWindow(scene::Scene& scene, const WindowOptions& options, LayerShellDesktop& desktop);
   ~LayerShellWindow() override;
@@ -63,7 +63,8 @@ class LayerShellWindow : public Window, private PointerTarget {
   void PointerMoved(double x, double y) override;
   void PointerButton(scene::MouseButton button, bool pressed, std::uint32_t time_ms) override;
   void PointerLeft() override;
-  void UpdateCursor();
+  void MoveWindowBy(Point delta) override;
+  void ShowHandCursor(bool hand) override;
 
   scene::Scene& scene_;
   LayerShellDesktop& desktop_;
@@ -86,10 +87,8 @@ class LayerShellWindow : public Window, private PointerTarget {
   bool pointer_inside_ = false;
   bool in_front_ = false;
   NoticeList foreground_changes_;
-  bool dragging_ = false;
-  Point drag_cursor_;  // the pointer on the output at the last step of the drag
-  std::optional<scene::MouseButton> last_press_button_;
-  std::uint32_t last_press_ms_ = 0;
+  // Drags in the output's pixels.
+  PointerDriver pointer_{scene_, *this};
 };
 
 }  // namespace tavimora::layer_shell

@@ -26,8 +26,18 @@ std::span<std::uint16_t> Curve(unsigned short* values, int size) {
 
 struct CrtcWithGamma {
   RRCrtc crtc;
-  int size;  // the length of its gamma curves
+  int size;          // the length of its gamma curves
+  std::string name;  // its first output's, such as "DP-1"
 };
+
+// The name of the first output `crtc` drives; empty when it drives none.
+std::string FirstOutputName(Display* display, XRRScreenResources* resources, RRCrtc crtc) {
+  const CrtcInfo info(XRRGetCrtcInfo(display, resources, crtc));
+  if (!info || info->noutput < 1) return {};
+  const OutputInfo output(XRRGetOutputInfo(display, resources, info->outputs[0]));
+  return output ? std::string(output->name, static_cast<std::size_t>(output->nameLen))
+                : std::string();
+}
 
 // Every CRTC that shows something and has curves to set, the primary output's first.
 std::vector<CrtcWithGamma> ActiveCrtcs(Display* display) {
@@ -48,7 +58,7 @@ std::vector<CrtcWithGamma> ActiveCrtcs(Display* display) {
   std::vector<CrtcWithGamma> active;
   for (const RRCrtc crtc : crtcs) {
     if (const int size = XRRGetCrtcGammaSize(display, crtc); size > 0) {
-      active.push_back({crtc, size});
+      active.push_back({crtc, size, FirstOutputName(display, resources.Get(), crtc)});
     }
   }
   return active;
@@ -61,6 +71,7 @@ struct X11DisplayGamma::Crtcs {
   struct Crtc {
     RRCrtc id;
     CrtcGamma curves;
+    std::string name;
   };
 
   Crtcs(Display* opened, int randr_event_base) : display(opened), event_base(randr_event_base) {}
@@ -69,13 +80,14 @@ struct X11DisplayGamma::Crtcs {
   void Resolve(X11Connection& x) {
     if (!stale) return;
     std::vector<Crtc> resolved;
-    for (const auto& [id, size] : ActiveCrtcs(display)) {
+    for (auto& [id, size, name] : ActiveCrtcs(display)) {
       const auto known = std::find_if(list.begin(), list.end(),
                                       [id = id](const Crtc& crtc) { return crtc.id == id; });
       if (known != list.end() && known->curves->size == size) {
+        known->name = std::move(name);
         resolved.push_back(std::move(*known));
       } else if (XRRCrtcGamma* curves = XRRAllocGamma(size)) {
-        resolved.push_back({id, CrtcGamma(curves)});
+        resolved.push_back({id, CrtcGamma(curves), std::move(name)});
       }
     }
     x.ReadEvents(QueuedAlready);  // a change told meanwhile is told again after the call
@@ -222,6 +234,12 @@ std::vector<DisplayId> X11DisplayGamma::Displays() {
   std::vector<DisplayId> ids;
   for (const Crtcs::Crtc& crtc : c->list) ids.push_back(crtc.id);
   return ids;
+}
+
+// As last looked up: a name costs no call of its own.
+std::string X11DisplayGamma::NameOf(DisplayId display) {
+  const Crtcs::Crtc* crtc = crtcs_ ? crtcs_->Find(display) : nullptr;
+  return crtc != nullptr ? crtc->name : std::string();
 }
 
 bool X11DisplayGamma::ReadRamp(DisplayId display, GammaRamp& ramp) {

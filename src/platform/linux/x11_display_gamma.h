@@ -44,6 +44,8 @@ class X11DisplayGamma : public DisplayGamma, private X11Connection::Listener {
   // The X server drops the requests of a client that has gone before it read them.
   void FinishUploads() override;
   void SetChangeHandler(std::function<void()> changed) override;
+  // The name of the first output the CRTC drives ("DP-1").
+  std::string NameOf(DisplayId display) override;
 
   // Opens the connection if that has not been tried yet; whether there is one.
   bool Connected() { return Open() != nullptr; }

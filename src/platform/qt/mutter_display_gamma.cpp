@@ -9,8 +9,10 @@
 #include <QTimer>
 #include <QVariantMap>
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "platform/linux/gamma_resampling.h"
@@ -29,12 +31,16 @@ constexpr int kMaxCurveLength = 65536;
 // The most CRTCs taken from the service; a graphics card drives a handful.
 constexpr std::size_t kMaxCrtcs = 64;
 
-// The CRTCs that show a mode, in the service's order, and the CRTC of the primary monitor.
+// The CRTCs that show a mode, in the service's order, the CRTC of the primary monitor, and the
+// name of the first output ("DP-1") on each CRTC that shows one.
 struct Resources {
   std::uint32_t serial = 0;
   std::vector<std::uint32_t> active;
   std::optional<std::uint32_t> primary;
+  std::map<std::uint32_t, std::string> names;
 };
+// A longer output name is no connector's: it is cut there.
+constexpr qsizetype kLongestOutputName = 64;
 
 // GetResources answers (u serial, a(uxiiiiiuaua{sv}) crtcs, a(uxiausauaua{sv}) outputs, ...).
 std::optional<Resources> ReadResources(const QDBusMessage& reply) {
@@ -75,6 +81,10 @@ std::optional<Resources> ReadResources(const QDBusMessage& reply) {
     outputs.endStructure();
     if (crtc >= 0 && !resources.primary && properties.value(QStringLiteral("primary")).toBool()) {
       resources.primary = static_cast<std::uint32_t>(crtc);
+    }
+    if (crtc >= 0 && resources.names.size() < kMaxCrtcs) {
+      resources.names.try_emplace(static_cast<std::uint32_t>(crtc),
+                                  name.left(kLongestOutputName).toStdString());
     }
   }
   outputs.endArray();
@@ -164,6 +174,7 @@ void MutterDisplayGamma::TakeResources(const QDBusMessage& reply) {
     if (!same) tell_once_read_ = true;
     serial_ = resources->serial;
     crtcs_ = std::move(crtcs);
+    names_ = resources->names;
     stale_ = false;
     for (Crtc& crtc : crtcs_) {
       if (tell_once_read_) {
@@ -296,6 +307,12 @@ MutterDisplayGamma::Crtc* MutterDisplayGamma::Find(DisplayId display) {
   const auto found = std::find_if(crtcs_.begin(), crtcs_.end(),
                                   [display](const Crtc& crtc) { return crtc.id == display; });
   return found != crtcs_.end() ? &*found : nullptr;
+}
+
+// As last looked up: a name costs no call of its own.
+std::string MutterDisplayGamma::NameOf(DisplayId display) {
+  const auto named = names_.find(static_cast<std::uint32_t>(display));
+  return Find(display) != nullptr && named != names_.end() ? named->second : std::string();
 }
 
 std::vector<DisplayId> MutterDisplayGamma::Displays() {

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/debug_output.h"
@@ -45,6 +47,8 @@ class MutterDisplayGamma : public QObject, public DisplayGamma {
   // Waits for the curves set so far, each call no longer than its time limit.
   void FinishUploads() override;
   void SetChangeHandler(std::function<void()> changed) override;
+  // The name of the first output on the CRTC ("DP-1").
+  std::string NameOf(DisplayId display) override;
 
  private slots:
   void MonitorsChanged();
@@ -92,6 +96,7 @@ class MutterDisplayGamma : public QObject, public DisplayGamma {
   SayOnce failure_told_;
   std::optional<std::uint32_t> serial_;
   std::vector<Crtc> crtcs_;
+  std::map<std::uint32_t, std::string> names_;  // of the first output on each CRTC
   std::function<void()> changed_;
   bool listening_ = false;
 };

@@ -30,6 +30,12 @@ std::optional<scene::MouseButton> SceneButton(Qt::MouseButton button) {
   }
 }
 
+// The cursor on the desktop, in the pixels the window moves by.
+Point GlobalCursor(const QMouseEvent* event) {
+  const QPoint cursor = event->globalPosition().toPoint();
+  return {cursor.x(), cursor.y()};
+}
+
 QRegion ToRegion(const std::vector<scene::PixelRect>& rects) {
   QRegion region;
   for (const scene::PixelRect& r : rects) {
@@ -273,11 +279,8 @@ void SceneWidget::Press(QMouseEvent* event, bool double_click) {
   const auto button = SceneButton(event->button());
   if (!button) return;
   const QPointF at = ScenePoint(event);
-  const bool drag = scene_.MousePress(*button, float(at.x()), float(at.y()), double_click);
-  if (drag && *button == scene::MouseButton::Left) {
-    dragging_ = true;
-    drag_cursor_ = event->globalPosition().toPoint();
-  }
+  pointer_.Pressed(*button, float(at.x()), float(at.y()), double_click,
+                   [event] { return GlobalCursor(event); });
 }
 
 void SceneWidget::mousePressEvent(QMouseEvent* event) {
@@ -291,45 +294,32 @@ void SceneWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void SceneWidget::mouseReleaseEvent(QMouseEvent* event) {
   const auto button = SceneButton(event->button());
   if (!button) return;
-  if (*button == scene::MouseButton::Left) dragging_ = false;
   const QPointF at = ScenePoint(event);
-  scene_.MouseRelease(*button, float(at.x()), float(at.y()));
-  UpdateCursor();
+  pointer_.Released(*button, float(at.x()), float(at.y()), event->buttons() != Qt::NoButton);
 }
 
 void SceneWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = ScenePoint(event);
-  scene_.MouseMove(float(at.x()), float(at.y()));
-  if (dragging_ && (event->buttons() & Qt::LeftButton)) {
-    // Step by step from the cursor's own movement, so that a move the program makes during
-    // the drag (the full panel opening 60 pixels further left) is kept.
-    const QPoint cursor = event->globalPosition().toPoint();
-    const QPoint delta = cursor - drag_cursor_;
-    drag_cursor_ = cursor;
-    if (!delta.isNull() && move_by) move_by(delta);
-  }
-  UpdateCursor();
+  pointer_.Moved(float(at.x()), float(at.y()), (event->buttons() & Qt::LeftButton) != 0,
+                 [event] { return GlobalCursor(event); });
 }
 
-// Coming onto the window is a movement over it. Qt drops a move to the place where it saw
-// the cursor last, which is where the pointer comes back after leaving the window and
-// moving elsewhere unseen, so the enter itself is passed on.
+// Qt drops a move to the place where it saw the cursor last, which is where the pointer comes
+// back after leaving the window and moving elsewhere unseen, so the enter itself is passed on.
 void SceneWidget::enterEvent(QEnterEvent* event) {
   const QPointF at = event->position() + QPointF(origin_);
-  scene_.MouseMove(float(at.x()), float(at.y()));
-  UpdateCursor();
+  pointer_.Entered(float(at.x()), float(at.y()));
 }
 
 void SceneWidget::leaveEvent(QEvent*) {
-  scene_.MouseLeave();
-  UpdateCursor();
+  pointer_.Left();
 }
 
-void SceneWidget::UpdateCursor() {
-  const scene::Element* hovered = scene_.Hovered();
-  const bool hand = hovered && hovered->GetCursor() == scene::Cursor::HandPoint;
-  if (hand == hand_cursor_) return;
-  hand_cursor_ = hand;
+void SceneWidget::MoveWindowBy(Point delta) {
+  if (move_by) move_by(QPoint(delta.x, delta.y));
+}
+
+void SceneWidget::ShowHandCursor(bool hand) {
   if (hand) {
     setCursor(Qt::PointingHandCursor);
   } else {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/pointer_driver.h"
 #include "platform/qt/scene_renderer.h"
 #include "scene/scene.h"
 
@@ -17,7 +18,7 @@ namespace tavimora::qt {
 // The Qt side of a scene window: paints the scene on a translucent background, feeds it the
 // mouse, moves the window while the scene's background is dragged, and keeps the window's
 // shape on what is drawn so that input elsewhere reaches the windows beneath.
-class SceneWidget : public QWidget {
+class SceneWidget : public QWidget, private PointerWindow {
  public:
   SceneWidget(scene::Scene& scene, Qt::WindowFlags flags);
   ~SceneWidget() override;
@@ -79,9 +80,10 @@ class SceneWidget : public QWidget {
   void CutWholeShape();
   void ApplyShape();
   void UpdateAnimation(bool visible);
-  void UpdateCursor();
   void AnimationTick();
   void Press(QMouseEvent* event, bool double_click);
+  void MoveWindowBy(Point delta) override;
+  void ShowHandCursor(bool hand) override;
   QPointF ScenePoint(const QMouseEvent* event) const;
 
   scene::Scene& scene_;
@@ -89,14 +91,12 @@ class SceneWidget : public QWidget {
   bool shape_stale_ = true;
   bool shaped_ = true;
   bool show_pending_ = false;
-  int shape_threshold_ = 0;  // alpha above which a pixel takes the mouse
-  QRegion scene_shape_;      // in scene coordinates
+  int shape_threshold_ = 0;   // alpha above which a pixel takes the mouse
+  QRegion scene_shape_;       // in scene coordinates
   QRegion outline_to_recut_;  // in scene coordinates, cut again at the next paint
-  QRegion shape_;            // as set on the window
+  QRegion shape_;             // as set on the window
   QPoint origin_;
-  bool dragging_ = false;
-  QPoint drag_cursor_;  // global cursor position at the last step of the drag
-  bool hand_cursor_ = false;
+  PointerDriver pointer_{scene_, *this};
   bool draw_pending_ = false;
   QElapsedTimer last_draw_;
   QTimer next_frame_;

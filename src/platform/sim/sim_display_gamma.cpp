@@ -1,16 +1,56 @@
 #include "platform/sim/sim_display_gamma.h"
 
+#include <utility>
+
 namespace tavimora::sim {
 
 std::vector<DisplayId> SimDisplayGamma::Displays() {
   std::vector<DisplayId> ids;
-  for (const auto& [id, screen] : screens) ids.push_back(id);
+  for (const auto& [id, screen] : screens) {
+    if (!screen.refused) ids.push_back(id);
+  }
   return ids;
+}
+
+std::string SimDisplayGamma::NameOf(DisplayId display) {
+  const auto found = screens.find(display);
+  return found != screens.end() ? found->second.name : std::string();
+}
+
+std::vector<DisplayId> SimDisplayGamma::Refused() {
+  std::vector<DisplayId> ids;
+  for (const auto& [id, screen] : screens) {
+    if (screen.refused) ids.push_back(id);
+  }
+  return ids;
+}
+
+void SimDisplayGamma::AskAgain(DisplayId display) {
+  const auto found = screens.find(display);
+  if (found == screens.end() || !found->second.refused) return;
+  ++found->second.asked_again;
+  asked_.push_back(display);
+}
+
+void SimDisplayGamma::AnswerQuestions() {
+  bool yielded = false;
+  for (const DisplayId id : std::exchange(asked_, {})) {
+    const auto found = screens.find(id);
+    if (found == screens.end() || !found->second.yields_when_asked) continue;
+    found->second.refused = false;
+    yielded = true;
+  }
+  if (yielded) TellChange();
+}
+
+void SimDisplayGamma::RefuseFromOutside(DisplayId display) {
+  screens.at(display).refused = true;
+  TellChange();
 }
 
 bool SimDisplayGamma::ReadRamp(DisplayId display, GammaRamp& out) {
   const auto found = screens.find(display);
-  if (found == screens.end()) return false;
+  if (found == screens.end() || found->second.refused) return false;
   SimScreen& screen = found->second;
   ++screen.reads;
   if (screen.read_fails) return false;
@@ -20,7 +60,7 @@ bool SimDisplayGamma::ReadRamp(DisplayId display, GammaRamp& out) {
 
 bool SimDisplayGamma::SetRamp(DisplayId display, const GammaRamp& in) {
   const auto found = screens.find(display);
-  if (found == screens.end() || found->second.set_fails) return false;
+  if (found == screens.end() || found->second.set_fails || found->second.refused) return false;
   SimScreen& screen = found->second;
   screen.uploads.push_back(in);
   ++sent_uploads;

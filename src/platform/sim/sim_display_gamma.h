@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/display_gamma.h"
@@ -21,6 +22,12 @@ struct SimScreen {
   bool ignores_identical = false;
   // Takes every set and shows none of them, as Windows 10 does with a ramp out of its range.
   bool refuses_silently = false;
+  std::string name;  // as the system names it; empty: no name
+  // The system refused its ramps to the program as a whole, as a compositor that gave them to
+  // another client: not listed, neither read nor set, until a question is answered yes.
+  bool refused = false;
+  bool yields_when_asked = false;  // the next answer to AskAgain is yes
+  int asked_again = 0;
   int reads = 0;
   std::vector<GammaRamp> uploads;     // every accepted SetRamp, in order
   std::optional<GammaRamp> last_set;  // what the driver remembers as given last
@@ -37,7 +44,16 @@ class SimDisplayGamma : public DisplayGamma {
   bool SetRamp(DisplayId display, const GammaRamp& ramp) override;
   void FinishUploads() override { finished_uploads = sent_uploads; }
   void SetChangeHandler(std::function<void()> changed) override { changed_ = std::move(changed); }
+  std::string NameOf(DisplayId display) override;
+  std::vector<DisplayId> Refused() override;
+  // Counts the question; its answer comes with AnswerQuestions, as a compositor's comes later.
+  void AskAgain(DisplayId display) override;
 
+  // Answers the questions asked so far: a display that yields is listed again, and the change
+  // is told; a no changes nothing.
+  void AnswerQuestions();
+  // The system takes a display's ramps back, as a compositor's `failed` does, and tells it.
+  void RefuseFromOutside(DisplayId display);
   // Adds or removes a display, as a monitor plugged in or out, and tells the change.
   SimScreen& Connect(DisplayId display, const GammaRamp& shown);
   void Disconnect(DisplayId display);
@@ -62,6 +78,7 @@ class SimDisplayGamma : public DisplayGamma {
 
  private:
   std::function<void()> changed_;
+  std::vector<DisplayId> asked_;  // not answered yet
 };
 
 }  // namespace tavimora::sim

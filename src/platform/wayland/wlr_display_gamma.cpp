@@ -20,7 +20,11 @@ struct WlrDisplayGamma::Output {
       : owner(gamma), name(global), output(bound) {}
   ~Output() {
     if (control != nullptr) zwlr_gamma_control_v1_destroy(control);
-    wl_output_destroy(output);
+    if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+      wl_output_release(output);
+    } else {
+      wl_output_destroy(output);
+    }
   }
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -33,7 +37,9 @@ struct WlrDisplayGamma::Output {
   wl_output* output;
   zwlr_gamma_control_v1* control = nullptr;
   std::uint32_t size = 0;  // entries per channel, once the compositor told it
-  bool refused = false;    // told once, and never asked again
+  bool refused = false;    // `failed`: until a control asked again is given
+  bool unusable = false;   // curves of a length no screen has: never asked again
+  std::string connector;   // the output's name, once the compositor told it
   std::optional<GammaRamp> shown;
 };
 
@@ -58,6 +64,10 @@ struct WlrDisplayGamma::Listening {
 namespace {
 
 constexpr const char* kManagerInterface = "zwlr_gamma_control_manager_v1";
+// The first version of wl_output that tells the output's name ("DP-1").
+constexpr std::uint32_t kOutputVersion = 4;
+// A longer name is no connector's: it is cut there.
+constexpr std::size_t kLongestConnector = 64;
 
 GammaRamp IdentityRamp() {
   GammaRamp ramp;
@@ -70,10 +80,10 @@ GammaRamp IdentityRamp() {
 }  // namespace
 
 void WlrDisplayGamma::OnGlobal(void* data, wl_registry*, std::uint32_t name, const char* interface,
-                               std::uint32_t) {
+                               std::uint32_t version) {
   auto& gamma = *static_cast<WlrDisplayGamma*>(data);
   if (std::strcmp(interface, wl_output_interface.name) == 0) {
-    gamma.AddOutput(name);
+    gamma.AddOutput(name, version);
   } else if (std::strcmp(interface, kManagerInterface) == 0 && gamma.manager_ == nullptr) {
     gamma.manager_ = static_cast<zwlr_gamma_control_manager_v1*>(
         wl_registry_bind(gamma.registry_, name, &zwlr_gamma_control_manager_v1_interface, 1));
@@ -82,6 +92,11 @@ void WlrDisplayGamma::OnGlobal(void* data, wl_registry*, std::uint32_t name, con
 
 void WlrDisplayGamma::OnGlobalRemove(void* data, wl_registry*, std::uint32_t name) {
   static_cast<WlrDisplayGamma*>(data)->RemoveOutput(name);
+}
+
+void WlrDisplayGamma::OnOutputName(void* data, wl_output*, const char* name) {
+  auto& output = *static_cast<Output*>(data);
+  output.connector = std::string(name).substr(0, kLongestConnector);
 }
 
 void WlrDisplayGamma::OnGammaSize(void* data, zwlr_gamma_control_v1*, std::uint32_t size) {
@@ -204,9 +219,21 @@ void WlrDisplayGamma::ConnectionBroke() {
   TellChangesLater();
 }
 
-void WlrDisplayGamma::AddOutput(std::uint32_t name) {
-  auto* bound = static_cast<wl_output*>(wl_registry_bind(registry_, name, &wl_output_interface, 1));
+void WlrDisplayGamma::AddOutput(std::uint32_t name, std::uint32_t version) {
+  // Only the name is of use; the other events are taken and dropped.
+  static constexpr wl_output_listener kOutputListener{
+      [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+         const char*, const char*, std::int32_t) {},
+      [](void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {},
+      [](void*, wl_output*) {},
+      [](void*, wl_output*, std::int32_t) {},
+      &OnOutputName,
+      [](void*, wl_output*, const char*) {},
+  };
+  auto* bound = static_cast<wl_output*>(
+      wl_registry_bind(registry_, name, &wl_output_interface, std::min(version, kOutputVersion)));
   outputs_.push_back(std::make_unique<Output>(*this, name, bound));
+  wl_output_add_listener(bound, &kOutputListener, outputs_.back().get());
   // The outputs of the first answer get their controls once the manager is known too.
   if (manager_ != nullptr) TakeControl(*outputs_.back());
 }
@@ -232,17 +259,17 @@ void WlrDisplayGamma::ControlSized(Output& output, std::uint32_t size) {
                  " entries, which no screen has: that screen stays unfiltered.");
     zwlr_gamma_control_v1_destroy(output.control);
     output.control = nullptr;
-    output.refused = true;
+    output.refused = false;
+    output.unusable = true;
     return;
   }
   output.size = size;
+  output.refused = false;
   change_heard_ = true;
 }
 
+// Whether to ask again and what to tell are the filter's: the output is only listed as refused.
 void WlrDisplayGamma::ControlFailed(Output& output) {
-  debug_.Write("The Wayland compositor refused the gamma of output " + std::to_string(output.name) +
-               " (the screen has no gamma curves, or another program holds them): that screen "
-               "stays unfiltered.");
   if (output.Usable()) change_heard_ = true;
   zwlr_gamma_control_v1_destroy(output.control);
   output.control = nullptr;
@@ -267,6 +294,34 @@ std::vector<DisplayId> WlrDisplayGamma::Displays() {
     if (!broken_ && output->Usable()) ids.push_back(output->name);
   }
   return ids;
+}
+
+std::string WlrDisplayGamma::NameOf(DisplayId display) {
+  const auto found = std::find_if(outputs_.begin(), outputs_.end(), [display](const auto& output) {
+    return output->name == display;
+  });
+  return found != outputs_.end() ? (*found)->connector : std::string();
+}
+
+std::vector<DisplayId> WlrDisplayGamma::Refused() {
+  std::vector<DisplayId> ids;
+  if (!Open()) return ids;
+  for (const auto& output : outputs_) {
+    if (output->refused) ids.push_back(output->name);
+  }
+  return ids;
+}
+
+// A new control for the output: the compositor answers with its length, and the output is
+// listed again, or with `failed` once more.
+void WlrDisplayGamma::AskAgain(DisplayId display) {
+  if (!Open()) return;
+  const auto found = std::find_if(outputs_.begin(), outputs_.end(), [display](const auto& output) {
+    return output->name == display;
+  });
+  if (found == outputs_.end() || !(*found)->refused || (*found)->control != nullptr) return;
+  TakeControl(**found);
+  if (wl_display_flush(connection_.get()) < 0 && errno != EAGAIN) ConnectionBroke();
 }
 
 bool WlrDisplayGamma::ReadRamp(DisplayId display, GammaRamp& ramp) {

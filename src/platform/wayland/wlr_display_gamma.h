@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/debug_output.h"
@@ -29,7 +30,8 @@ namespace tavimora::wayland_platform {
 // the control is held: a display reads as the ramp set last, else as the identity, which is
 // what an output shows while no client holds its control. An output whose control the
 // compositor refuses or takes away (`failed`: it has no curves, another program holds them)
-// is told once on the debug output and left alone from then on.
+// is listed as refused until a control asked for again is given; a display's name is the
+// output's (wl_output 4), such as "DP-1".
 class WlrDisplayGamma : public DisplayGamma {
  public:
   // `connection` offers the gamma control manager. The outputs are looked up at the first
@@ -47,6 +49,9 @@ class WlrDisplayGamma : public DisplayGamma {
   // The compositor has read every table once it answers a round trip.
   void FinishUploads() override;
   void SetChangeHandler(std::function<void()> changed) override;
+  std::string NameOf(DisplayId display) override;
+  std::vector<DisplayId> Refused() override;
+  void AskAgain(DisplayId display) override;
 
  private:
   struct Output;
@@ -63,7 +68,7 @@ class WlrDisplayGamma : public DisplayGamma {
   void ConnectionBroke();
   Output* Shown(DisplayId display);
 
-  void AddOutput(std::uint32_t name);
+  void AddOutput(std::uint32_t name, std::uint32_t version);
   void RemoveOutput(std::uint32_t name);
   void TakeControl(Output& output);
   void ControlSized(Output& output, std::uint32_t size);
@@ -72,6 +77,7 @@ class WlrDisplayGamma : public DisplayGamma {
   static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                        std::uint32_t version);
   static void OnGlobalRemove(void* data, wl_registry* registry, std::uint32_t name);
+  static void OnOutputName(void* data, wl_output* output, const char* name);
   static void OnGammaSize(void* data, zwlr_gamma_control_v1* control, std::uint32_t size);
   static void OnFailed(void* data, zwlr_gamma_control_v1* control);
 

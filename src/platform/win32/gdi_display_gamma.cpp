@@ -6,6 +6,8 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/win32/wide_text.h"
+
 namespace tavimora::win32 {
 namespace {
 
@@ -60,6 +62,14 @@ std::optional<std::wstring> GdiDisplayGamma::DeviceName(DisplayId display) {
     if (pass == 0) Displays();
   }
   return std::nullopt;
+}
+
+// As last listed: a name costs no listing of its own.
+std::string GdiDisplayGamma::NameOf(DisplayId display) {
+  for (const Device& listed : devices_) {
+    if (listed.id == display) return WideToUtf8(listed.name);
+  }
+  return {};
 }
 
 bool GdiDisplayGamma::ReadRamp(DisplayId display, GammaRamp& ramp) {

@@ -38,6 +38,8 @@ class GdiDisplayGamma : public DisplayGamma {
   bool ReadRamp(DisplayId display, GammaRamp& ramp) override;
   bool SetRamp(DisplayId display, const GammaRamp& ramp) override;
   void SetChangeHandler(std::function<void()> changed) override;
+  // The device's name ("\\.\DISPLAY1"), as last listed.
+  std::string NameOf(DisplayId display) override;
 
   // Whether a message of the system's may have left the displays with a ramp of their own.
   static bool MayHaveResetRamps(UINT message, WPARAM wparam);

@@ -83,14 +83,15 @@ std::optional<LRESULT> Win32Window::HandleInput(UINT message, WPARAM wparam, LPA
       MouseMove(wparam, lparam);
       return 0;
     case WM_MOUSELEAVE:
-      MouseLeaveMessage();
+      tracking_leave_ = false;
+      pointer_.Left();
       return 0;
     case WM_CAPTURECHANGED:
-      dragging_ = false;
+      pointer_.GrabLost();
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(lparam) != HTCLIENT) return std::nullopt;
-      SetCursor(LoadCursorW(nullptr, hand_cursor_ ? IDC_HAND : IDC_ARROW));
+      SetCursor(LoadCursorW(nullptr, pointer_.HandCursor() ? IDC_HAND : IDC_ARROW));
       return TRUE;
     case WM_MOUSEACTIVATE:
       if (transparent_for_input_) return MA_NOACTIVATE;
@@ -326,49 +327,23 @@ void Win32Window::ScenePoint(LPARAM lparam, float& x, float& y) const {
   y = static_cast<float>((GET_Y_LPARAM(lparam) + origin_.y) / scale_);
 }
 
-POINT Win32Window::LogicalCursor() const {
+Point Win32Window::LogicalCursor() const {
   POINT cursor{};
   GetCursorPos(&cursor);
   const double scale = context_.primary.scale;
-  return {static_cast<LONG>(std::lround(cursor.x / scale)),
-          static_cast<LONG>(std::lround(cursor.y / scale))};
+  return {static_cast<int>(std::lround(cursor.x / scale)),
+          static_cast<int>(std::lround(cursor.y / scale))};
 }
 
 void Win32Window::MouseButtonMessage(const MouseMessage& mouse, WPARAM wparam, LPARAM lparam) {
+  float x = 0, y = 0;
+  ScenePoint(lparam, x, y);
   if (mouse.act == MouseAct::kRelease) {
-    Release(mouse.button, wparam, lparam);
+    pointer_.Released(mouse.button, x, y, (wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0);
   } else {
-    Press(mouse.button, lparam, mouse.act == MouseAct::kDoubleClick);
+    pointer_.Pressed(mouse.button, x, y, mouse.act == MouseAct::kDoubleClick,
+                     [this] { return LogicalCursor(); });
   }
-}
-
-void Win32Window::Press(scene::MouseButton button, LPARAM lparam, bool double_click) {
-  // Like the pointer grab of other systems: until the last button is released, the moves
-  // come here wherever the pointer is, so that the dial and the drag follow it.
-  SetCapture(window_.get());
-  float x = 0, y = 0;
-  ScenePoint(lparam, x, y);
-  const bool drag = scene_.MousePress(button, x, y, double_click);
-  if (drag && button == scene::MouseButton::Left) {
-    dragging_ = true;
-    drag_cursor_ = LogicalCursor();
-  }
-  UpdateCursor();
-}
-
-void Win32Window::Release(scene::MouseButton button, WPARAM wparam, LPARAM lparam) {
-  if (button == scene::MouseButton::Left) dragging_ = false;
-  float x = 0, y = 0;
-  ScenePoint(lparam, x, y);
-  scene_.MouseRelease(button, x, y);
-  if ((wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && GetCapture() == window_.get()) {
-    ReleaseCapture();
-    // A leave held back while the button was down is told now.
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    if (WindowFromPoint(cursor) != window_.get()) MouseLeft();
-  }
-  UpdateCursor();
 }
 
 void Win32Window::MouseMove(WPARAM wparam, LPARAM lparam) {
@@ -378,37 +353,33 @@ void Win32Window::MouseMove(WPARAM wparam, LPARAM lparam) {
   }
   float x = 0, y = 0;
   ScenePoint(lparam, x, y);
-  scene_.MouseMove(x, y);
-  if (dragging_ && (wparam & MK_LBUTTON)) {
-    // Step by step from the cursor's own movement, so that a move the program makes during
-    // the drag (the full panel opening further left) is kept.
-    const POINT cursor = LogicalCursor();
-    const int dx = cursor.x - drag_cursor_.x, dy = cursor.y - drag_cursor_.y;
-    drag_cursor_ = cursor;
-    if (dx != 0 || dy != 0) Move(left_ + dx, top_ + dy);
-  }
-  UpdateCursor();
+  pointer_.Moved(x, y, (wparam & MK_LBUTTON) != 0, [this] { return LogicalCursor(); });
 }
 
-void Win32Window::MouseLeaveMessage() {
-  tracking_leave_ = false;
-  // While a button holds the mouse the pointer still belongs to this window; the release
-  // tells the scene whether it left.
-  if (GetCapture() != window_.get()) MouseLeft();
+void Win32Window::MoveWindowBy(Point delta) {
+  Move(left_ + delta.x, top_ + delta.y);
 }
 
-void Win32Window::MouseLeft() {
-  scene_.MouseLeave();
-  UpdateCursor();
-}
-
-void Win32Window::UpdateCursor() {
-  const scene::Element* hovered = scene_.Hovered();
-  const bool hand = hovered != nullptr && hovered->GetCursor() == scene::Cursor::HandPoint;
-  if (hand == hand_cursor_) return;
-  hand_cursor_ = hand;
-  // Called while handling this window's mouse input: the pointer is over it or held by it.
+// Called while handling this window's mouse input: the pointer is over it or held by it.
+void Win32Window::ShowHandCursor(bool hand) {
   SetCursor(LoadCursorW(nullptr, hand ? IDC_HAND : IDC_ARROW));
+}
+
+// Like the pointer grab of other systems: until the last button is released, the moves come
+// here wherever the pointer is, so that the dial and the drag follow it.
+bool Win32Window::GrabPointer() {
+  SetCapture(window_.get());
+  return true;
+}
+
+void Win32Window::LetGoOfPointer() {
+  if (GetCapture() == window_.get()) ReleaseCapture();
+}
+
+bool Win32Window::PointerOverWindow() const {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  return WindowFromPoint(cursor) == window_.get();
 }
 
 void Win32Window::UpdateAnimation() {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/change_notices.h"
+#include "platform/pointer_driver.h"
 #include "platform/win32/dib_surface.h"
 #include "platform/win32/gdiplus_scene_renderer.h"
 #include "platform/win32/mouse_messages.h"
@@ -37,7 +38,7 @@ struct WindowContext {
 // Positions and sizes are the program's 96-DPI pixels; the window lies at the matching
 // physical pixels and draws its scene at its monitor's scale. Like the Qt window it covers
 // only the part of its box that lies on the primary monitor.
-class Win32Window : public Window, private MessageTarget {
+class Win32Window : public Window, private MessageTarget, private PointerWindow {
  public:
   Win32Window(scene::Scene& scene, const WindowOptions& options, WindowContext& context);
   ~Win32Window() override;
@@ -65,7 +66,7 @@ class Win32Window : public Window, private MessageTarget {
   // Where the window lies now, physical pixels.
   RECT ShownRect() const { return shown_; }
   // Whether the pointer shows the hand, over a clickable element.
-  bool HandCursor() const { return hand_cursor_; }
+  bool HandCursor() const { return pointer_.HandCursor(); }
 
  private:
   LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -82,17 +83,17 @@ class Win32Window : public Window, private MessageTarget {
   void ScaleChanged(UINT dpi);
 
   void MouseButtonMessage(const MouseMessage& mouse, WPARAM wparam, LPARAM lparam);
-  void Press(scene::MouseButton button, LPARAM lparam, bool double_click);
-  void Release(scene::MouseButton button, WPARAM wparam, LPARAM lparam);
   void MouseMove(WPARAM wparam, LPARAM lparam);
-  void MouseLeaveMessage();
-  void MouseLeft();
-  void UpdateCursor();
+  void MoveWindowBy(Point delta) override;
+  void ShowHandCursor(bool hand) override;
+  bool GrabPointer() override;
+  void LetGoOfPointer() override;
+  bool PointerOverWindow() const override;
   bool IsTopmost() const;
   bool NoShownWindowAbove() const;
   void UpdateAnimation();
   void AnimationTick();
-  POINT LogicalCursor() const;
+  Point LogicalCursor() const;
   void ScenePoint(LPARAM lparam, float& x, float& y) const;
 
   scene::Scene& scene_;
@@ -114,9 +115,8 @@ class Win32Window : public Window, private MessageTarget {
   bool redraw_posted_ = false;
 
   bool tracking_leave_ = false;
-  bool dragging_ = false;
-  POINT drag_cursor_{};  // program pixels, at the last step of the drag
-  bool hand_cursor_ = false;
+  // Drags in program pixels.
+  PointerDriver pointer_{scene_, *this};
 
   // Told whenever the window is activated or deactivated: that is when it comes to the
   // foreground or leaves it, whichever program takes it.

@@ -28,6 +28,7 @@ struct Output {
   wl_global* global = nullptr;
   std::vector<wl_resource*> bound;
   wl_resource* control = nullptr;  // the one control that holds the curves
+  bool held_elsewhere = false;     // another client holds the curves: every control fails
 };
 
 }  // namespace
@@ -147,9 +148,11 @@ void GetGammaControl(wl_client* client, wl_resource* manager, std::uint32_t id,
   wl_resource* control = wl_resource_create(client, &zwlr_gamma_control_v1_interface,
                                             wl_resource_get_version(manager), id);
   auto* output = static_cast<Output*>(wl_resource_get_user_data(output_resource));
-  if (output == nullptr || output->gamma_size == 0 || output->control != nullptr) {
+  if (output == nullptr || output->gamma_size == 0 || output->control != nullptr ||
+      output->held_elsewhere) {
     wl_resource_set_implementation(control, &kControlRequests, nullptr, ControlEnded);
     zwlr_gamma_control_v1_send_failed(control);
+    if (output != nullptr) server->Log("refused " + std::to_string(output->number));
     return;
   }
   wl_resource_set_implementation(control, &kControlRequests, new ControlData{server, output},
@@ -177,15 +180,23 @@ void OutputResourceEnded(wl_resource* resource) {
   std::erase(output->bound, resource);
 }
 
-void BindOutput(wl_client* client, void* data, std::uint32_t, std::uint32_t id) {
+const struct wl_output_interface kOutputRequests { DestroyResource };
+
+// Each output is named "WL-" and its number, as a client of version 4 is told.
+void BindOutput(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
   auto* output = static_cast<Output*>(data);
-  wl_resource* resource = wl_resource_create(client, &wl_output_interface, 1, id);
-  wl_resource_set_implementation(resource, nullptr, output, OutputResourceEnded);
+  wl_resource* resource =
+      wl_resource_create(client, &wl_output_interface, static_cast<int>(version), id);
+  wl_resource_set_implementation(resource, &kOutputRequests, output, OutputResourceEnded);
   output->bound.push_back(resource);
   wl_output_send_geometry(resource, 0, 0, 530, 300, WL_OUTPUT_SUBPIXEL_UNKNOWN, "tests", "output",
                           WL_OUTPUT_TRANSFORM_NORMAL);
   wl_output_send_mode(resource, WL_OUTPUT_MODE_CURRENT | WL_OUTPUT_MODE_PREFERRED, kOutputWidth,
                       kOutputHeight, 60000);
+  if (version >= WL_OUTPUT_NAME_SINCE_VERSION) {
+    wl_output_send_name(resource, ("WL-" + std::to_string(output->number)).c_str());
+  }
+  if (version >= WL_OUTPUT_DONE_SINCE_VERSION) wl_output_send_done(resource);
 }
 
 int RunTasks(int fd, std::uint32_t, void* data) {
@@ -265,7 +276,7 @@ int TestCompositor::AddOutput(std::uint32_t gamma_size) {
   Run([&] {
     Server& s = *server_;
     auto output = std::make_unique<Output>(s.next_output++, gamma_size);
-    output->global = wl_global_create(s.display, &wl_output_interface, 1, output.get(), BindOutput);
+    output->global = wl_global_create(s.display, &wl_output_interface, 4, output.get(), BindOutput);
     number = output->number;
     s.Record(number, [gamma_size](OutputRecord& r) { r.gamma_size = gamma_size; });
     s.outputs.push_back(std::move(output));
@@ -295,6 +306,20 @@ void TestCompositor::FailControl(int number) {
     Server& s = *server_;
     Output* output = s.Find(number);
     if (output == nullptr || output->control == nullptr) return;
+    zwlr_gamma_control_v1_send_failed(output->control);
+    delete static_cast<ControlData*>(wl_resource_get_user_data(output->control));
+    s.EndControl(*output);
+  });
+}
+
+void TestCompositor::HoldElsewhere(int number, bool held) {
+  Run([&] {
+    Server& s = *server_;
+    Output* output = s.Find(number);
+    if (output == nullptr) return;
+    output->held_elsewhere = held;
+    s.Log(std::string(held ? "held " : "let go ") + std::to_string(number));
+    if (!held || output->control == nullptr) return;
     zwlr_gamma_control_v1_send_failed(output->control);
     delete static_cast<ControlData*>(wl_resource_get_user_data(output->control));
     s.EndControl(*output);

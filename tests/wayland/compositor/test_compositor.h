@@ -18,7 +18,8 @@ namespace tavimora::testing_support {
 // A small Wayland compositor for the tests, on its own thread: outputs of 1920 x 1080, the
 // wlroots gamma control manager and, when asked, wlroots' layer shell with what its surfaces
 // need (see LayerShellServer). Like a wlroots compositor it gives one control per output
-// (a second one, and one for an output without curves, gets `failed`), reads each table from
+// (a second one, one for an output without curves and one for an output another client holds,
+// gets `failed`), names its outputs "WL-1", "WL-2"..., reads each table from
 // the file's offset as it comes, and ends a client with an error when the file's length is
 // not three curves of the output's length. It records every table it was given and every
 // control's end.
@@ -51,6 +52,9 @@ class TestCompositor {
   void RemoveOutput(int output);
   // Takes the output's control away from its client, as when another client gets it.
   void FailControl(int output);
+  // With `held`, another client takes the output's curves: the control given fails, and so
+  // does every one asked for until it lets go (`held` false).
+  void HoldElsewhere(int output, bool held);
 
   // Offers the layer shell, surfaces, shared memory, a seat with a pointer and, with
   // `toplevels`, the foreign toplevel manager; before any client connects.
