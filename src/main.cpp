@@ -118,7 +118,7 @@ int RunProgram(int& argc, char** argv, const tavimora::Command& command) {
 
   linux_platform::StderrDebugOutput debug;
   qt::QtErrorDisplay errors;
-  linux_platform::LocalInstanceGuard guard(kInstanceIdentity, qt::WatchReadable);
+  linux_platform::LocalInstanceGuard guard(kInstanceIdentity, debug, qt::WatchReadable);
   // A command goes to the running copy before the desktop is looked at: how the screens'
   // colours are reached is the running copy's business, and a command answers the same on
   // every desktop. (A plain start looks at the desktop first: where the desktop lets nothing

@@ -45,7 +45,7 @@ int main() {
   const ParsedArguments parsed = ParseArguments(arguments);
   if (const auto outcome = OutcomeWithoutInstance(parsed)) return Finish(*outcome);
   win32::DebugStringOutput debug;
-  win32::MutexInstanceGuard guard(kInstanceIdentity, kForm1Caption);
+  win32::MutexInstanceGuard guard(kInstanceIdentity, kForm1Caption, debug);
   win32::GdiDisplayGamma gamma(debug);
   win32::RegistryRampKeeper ramp_keeper(debug);
   win32::RegistrySettingsStore settings;

@@ -8,10 +8,6 @@ namespace tavimora {
 
 std::optional<CommandOutcome> HandOverToRunningCopy(InstanceGuard& guard, const Command& command) {
   if (!guard.TryBecomeFirst()) {
-    if (command.kind == CommandKind::kShowPanel) {
-      guard.SendShowPanel();
-      return CommandOutcome{};
-    }
     return OutcomeOfAnswer(command, guard.SendRequest(RequestText(command)));
   }
   if (command.kind == CommandKind::kStatus) return NotRunningOutcome();
@@ -40,6 +36,11 @@ bool Application::Start() {
 std::string Application::AnswerRequest(std::string_view line) {
   const std::optional<Command> command = ParseRequest(line);
   if (!command || !forms_.form1) return std::string(kRefusedAnswer);
+  // The panel comes forward at any time, as a click on the tray icon brings it.
+  if (command->kind == CommandKind::kShowPanel) {
+    forms_.form1->HandleShowPanelMessage();
+    return AcceptedAnswer({});
+  }
   const std::optional<std::string> output = forms_.form1->HandleCommand(*command);
   return output ? AcceptedAnswer(*output) : std::string(kRefusedAnswer);
 }
@@ -47,8 +48,7 @@ std::string Application::AnswerRequest(std::string_view line) {
 void Application::CreateWindows() {
   CreateForms(platform_, forms_);
   // A second start before this point finds nobody listening and ends all the same.
-  guard_.ListenForRequests([this](std::string_view line) { return AnswerRequest(line); });
-  guard_.Listen([this] { forms_.form1->HandleShowPanelMessage(); });
+  guard_.Listen([this](std::string_view line) { return AnswerRequest(line); });
   forms_.form1->Show();
 }
 

@@ -10,14 +10,15 @@
 namespace tavimora {
 namespace {
 
-// Each command without a value: its option, and its word in a request between instances
-// (none for what the starting instance answers itself).
+// Each command without a value: its option (none for a start without one), and its word in a
+// request between instances (none for what the starting instance answers itself).
 struct CommandWords {
   CommandKind kind;
   std::string_view option;
   std::string_view request;
 };
-constexpr std::array<CommandWords, 6> kCommandWords = {{
+constexpr std::array<CommandWords, 7> kCommandWords = {{
+    {CommandKind::kShowPanel, {}, kShowPanelRequest},
     {CommandKind::kOn, "--on", "on"},
     {CommandKind::kOff, "--off", "off"},
     {CommandKind::kToggle, "--toggle", "toggle"},
@@ -52,7 +53,7 @@ ParsedArguments Error(std::string text) {
 ParsedArguments ParseOne(std::span<const std::string_view> arguments) {
   const std::string_view option = arguments[0];
   for (const CommandWords& words : kCommandWords) {
-    if (option != words.option) continue;
+    if (words.option.empty() || option != words.option) continue;
     if (arguments.size() > 1) return Error("一次只能给一个选项。");
     return {Command{words.kind, 0}, {}};
   }
@@ -137,6 +138,8 @@ std::string AcceptedAnswer(std::string_view output) {
 }
 
 CommandOutcome OutcomeOfAnswer(const Command& command, const RequestReply& reply) {
+  // A plain start ends quietly whatever came of it: the panel is there, or nothing could be.
+  if (command.kind == CommandKind::kShowPanel) return {};
   const CommandOutcome no_answer{kNoAnswerStatus, {}, "Tavimora 没有回应，命令没有执行。\n"};
   switch (reply.fate) {
     case RequestReply::Fate::kNobodyListening:

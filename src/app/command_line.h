@@ -46,8 +46,11 @@ std::string UsageText();
 // The bounds of a request and its answer, kMaxRequestBytes and kMaxAnswerBytes, are the
 // instance channel's own (platform/instance_guard.h).
 
-// The request for a command that goes to the running instance (kLevel to kStatus): one line
-// of text, "level 60", "on", "off", "toggle" or "status", without its line end.
+// The request of a start without options: bring the full panel forward.
+inline constexpr std::string_view kShowPanelRequest = "show";
+
+// The request for a command that goes to the running instance (kShowPanel to kStatus): one
+// line of text, "show", "level 60", "on", "off", "toggle" or "status", without its line end.
 std::string RequestText(const Command& command);
 
 // The command of a request line as RequestText writes it; nothing for anything else (the
@@ -61,7 +64,7 @@ inline constexpr std::string_view kRefusedAnswer = "refused\n";
 
 // What the sender makes of what came of its request. Only nobody listening means that no
 // instance runs; one that took the request and did not answer in time is alive but slow, and
-// that is said as such.
+// that is said as such. A start without options ends with 0 and says nothing, whatever came.
 CommandOutcome OutcomeOfAnswer(const Command& command, const RequestReply& reply);
 
 // --status when no instance runs.

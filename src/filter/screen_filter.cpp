@@ -192,12 +192,11 @@ void ScreenFilter::CheckDisplays() {
     if (!display_.ReadRamp(screen.id, shown)) continue;  // gone: the change notice tells
     if (screen.taken &&
         ShowsAtPrecision(shown, screen.table[*screen.taken], screen.lost_bits.value_or(0))) {
-      screen.change_told = false;
+      screen.change.Rearm();
       continue;
     }
     all_show = false;
-    if (!screen.change_told) {
-      screen.change_told = true;
+    if (screen.change.Now()) {
       debug_.Write("Something else changed the gamma ramp of display " + Label(screen.id) +
                    "; setting " + RampName(*shown_entry_) + " again.");
     }

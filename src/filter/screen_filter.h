@@ -11,6 +11,7 @@
 #include "platform/captured_ramp_keeper.h"
 #include "platform/debug_output.h"
 #include "platform/display_gamma.h"
+#include "platform/say_once.h"
 #include "platform/timer.h"
 
 namespace tavimora {
@@ -101,7 +102,7 @@ class ScreenFilter {
     GammaTable table;
     std::optional<int> lost_bits;      // learned at the first need, once
     std::optional<std::size_t> taken;  // the entry the display was last seen to show
-    bool change_told = false;          // since the display was last found as left
+    SayOnce change;                    // since the display was last found as left
   };
 
   // The captured display `display`; nullptr while it is not captured.

@@ -9,8 +9,8 @@
 
 namespace tavimora {
 
-// The longest request line a later start hands to the first instance: "level 100" and its
-// line end, with room to spare.
+// The bounds of the instance channel, the same on every platform. A request is one line of
+// text; the longest one, without its end, is "level 100" with room to spare.
 inline constexpr std::size_t kMaxRequestBytes = 32;
 // The longest answer: "ok", the status lines and what may join them later.
 inline constexpr std::size_t kMaxAnswerBytes = 512;
@@ -29,14 +29,17 @@ struct RequestReply {
 };
 
 // What tells the instances of this program apart from every other program's; the program
-// chooses both and hands them to its guard, which reads them while it is made.
+// chooses them and hands them to its guard, which reads them while it is made.
 struct InstanceIdentity {
-  std::string_view name;             // of the lock that marks the first instance
-  std::uint32_t show_panel_message;  // by which a later start asks for the full panel
+  std::string_view name;  // of the lock that marks the first instance
+  // Windows: the window message by which earlier copies of the program ask the main window
+  // for its full panel, and the request line it stands for; the program hears it as that line.
+  std::uint32_t show_panel_message;
+  std::string_view show_panel_request;
 };
 
 // Keeps one running instance per user: the first start holds a lock for the life of its
-// process, and any later start only asks that one to open its full panel, then ends.
+// process, and any later start only hands it its request, then ends.
 class InstanceGuard {
  public:
   virtual ~InstanceGuard() = default;
@@ -47,29 +50,16 @@ class InstanceGuard {
   // says why. Once true, asking again is true and changes nothing.
   virtual bool TryBecomeFirst() = 0;
 
-  // Second instance: asks the first to open its full panel and returns once the first has
-  // handled the request, when nobody is listening yet, or after a bounded wait for a first
-  // instance that does not answer.
-  virtual void SendShowPanel() = 0;
+  // Second instance: hands the program's request `line` (one line of text without its end, at
+  // most kMaxRequestBytes) to the first and returns what came of it: the first's answer,
+  // nobody listening, or no answer within a bounded wait from a first that took the request,
+  // so that a first instance that hangs cannot keep a later start from ending.
+  virtual RequestReply SendRequest(std::string_view line) = 0;
 
-  // First instance: from now on calls `on_show_panel` on the user-interface thread for each
-  // request, and releases the sender only after it has returned.
-  virtual void Listen(std::function<void()> on_show_panel) = 0;
-
-  // Second instance: hands the program's request `line` (one line of text, without its end)
-  // to the first and returns what came of it: the first's answer, nobody listening, or no
-  // answer within the bounded wait from a first that took the request. A guard without a
-  // channel for requests finds nobody listening.
-  virtual RequestReply SendRequest(std::string_view line) {
-    (void)line;
-    return {};
-  }
-
-  // First instance, before Listen: from then on calls `on_request` on the user-interface
-  // thread with each request line of a later start of this user, and sends back its answer.
-  virtual void ListenForRequests(std::function<std::string(std::string_view line)> on_request) {
-    (void)on_request;
-  }
+  // First instance: from now on calls `on_request` on the user-interface thread with each
+  // request line of a later start of this user, and sends back its answer (at most
+  // kMaxAnswerBytes) once it has returned. What a line means is the program's to decide.
+  virtual void Listen(std::function<std::string(std::string_view line)> on_request) = 0;
 };
 
 }  // namespace tavimora

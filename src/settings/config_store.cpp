@@ -131,7 +131,7 @@ bool ConfigStore::Write(const char* name, const Value& value) {
     return TellFailure();
   }
   failure_.clear();
-  failure_told_ = false;
+  failure_told_.Rearm();
   return true;
 }
 
@@ -139,14 +139,13 @@ bool ConfigStore::Write(const char* name, const Value& value) {
 void ConfigStore::NoteFailure(const std::string& reason) {
   if (reason == failure_) return;
   failure_ = reason;
-  failure_told_ = false;
+  failure_told_.Rearm();
   debug_.Write(reason);
 }
 
 // The user learns of the failure from the first write it stops; later ones go quietly.
 bool ConfigStore::TellFailure() {
-  if (failure_told_) return false;
-  failure_told_ = true;
+  if (!failure_told_.Now()) return false;
   throw RegistryError(failure_);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/debug_output.h"
+#include "platform/say_once.h"
 #include "platform/settings_store.h"
 #include "settings/run_entry.h"
 
@@ -67,7 +68,7 @@ class ConfigStore {
   DebugOutput& debug_;
   RunEntry& run_entry_;
   std::string failure_;  // the reason last met; empty since the last write that succeeded
-  bool failure_told_ = false;
+  SayOnce failure_told_;
 };
 
 }  // namespace tavimora

@@ -13,6 +13,7 @@
 #include "online/update_check.h"
 #include "platform/global_hotkeys.h"
 #include "platform/platform.h"
+#include "platform/say_once.h"
 #include "settings/config_store.h"
 #include "settings/run_entry.h"
 #include "sun/solar_events.h"
@@ -41,7 +42,7 @@ class TForm1 : public TForm1Layout {
   bool Visible() const;
   Window& GetWindow() { return *window_; }
 
-  // WM_SHOWPANEL, from a second start of the program.
+  // The show request of a later start of the program (WM_SHOWPANEL on Windows).
   void HandleShowPanelMessage() {
     RunEvent([this] { ShowPanelRequest(); });
   }
@@ -256,7 +257,7 @@ class TForm1 : public TForm1Layout {
   std::unique_ptr<Timer> startup_rest_;
   // Windows' range: told once per run, before the tray icon exists perhaps, and widened at
   // most once (a declined prompt is not asked again).
-  bool range_notice_told_ = false;
+  SayOnce range_notice_told_;
   bool range_notice_waits_for_tray_ = false;
   bool range_widen_settled_ = false;
   bool range_widen_running_ = false;  // the system's prompt or reg.exe has not ended yet

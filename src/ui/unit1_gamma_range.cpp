@@ -18,10 +18,9 @@ void TForm1::GammaRampRefused(const RefusedRamp& refused) {
   // Without the range to widen (not Windows), or when the display refused it for a reason of
   // its own (it shows something else now), there is nothing the user could do about it here.
   if (platform_.gamma_range == nullptr || !refused.kept_previous ||
-      WithinWindowsGammaRange(refused.refused) || range_notice_told_) {
+      WithinWindowsGammaRange(refused.refused) || !range_notice_told_.Now()) {
     return;
   }
-  range_notice_told_ = true;
   debug_.Write(kRangeNoticeText);
   if (TrayIcon1) {
     ShowRangeNotice();
@@ -35,7 +34,7 @@ void TForm1::ShowRangeNotice() {
 }
 
 void TForm1::RangeNoticeClicked() {
-  if (platform_.gamma_range == nullptr || !range_notice_told_ || range_widen_settled_ ||
+  if (platform_.gamma_range == nullptr || !range_notice_told_.Said() || range_widen_settled_ ||
       range_widen_running_) {
     return;
   }

@@ -1,5 +1,8 @@
 #include "contracts/instance_guard_contract.h"
 
+#include <atomic>
+#include <thread>
+
 #include "app/instance_names.h"
 #include "linux/poll_loop.h"
 #include "linux/temp_folder.h"
@@ -17,6 +20,25 @@ struct LocalSubject {
         std::vector{runtime.Path() / "tavimora", cache.Path() / "tavimora"}, kInstanceIdentity,
         std::chrono::milliseconds(200),
         [this](const std::string& message) { warnings.push_back(message); }, loop.Watcher());
+  }
+
+  std::shared_ptr<void> Listen(InstanceGuard& first,
+                               std::function<std::string(std::string_view)> on_request) {
+    first.Listen(std::move(on_request));
+    return nullptr;  // the guard listens for as long as it lives
+  }
+
+  // From a thread of its own, while this one runs the first's event loop.
+  RequestReply Send(InstanceGuard& second, std::string_view line) {
+    RequestReply reply;
+    std::atomic<bool> returned = false;
+    std::thread sender([&] {
+      reply = second.SendRequest(line);
+      returned = true;
+    });
+    loop.RunUntil([&] { return returned.load(); });
+    sender.join();
+    return reply;
   }
 
   support::TempFolder runtime;

@@ -14,7 +14,6 @@
 #include "linux/temp_folder.h"
 #include "platform/linux/instance_guard_local.h"
 #include "platform/linux/local_socket.h"
-#include "platform/linux/show_panel_request.h"
 
 namespace tavimora::linux_platform {
 namespace {
@@ -29,6 +28,11 @@ mode_t ModeOf(const std::filesystem::path& path) {
   return ::lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
 }
 
+struct RecordedDebugOutput : DebugOutput {
+  void Write(std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+};
+
 // Each test has a runtime folder of its own, as one logged-on user would.
 class InstanceGuardTest : public ::testing::Test {
  protected:
@@ -42,24 +46,30 @@ class InstanceGuardTest : public ::testing::Test {
   std::filesystem::path Primary() const { return runtime_.Path() / "tavimora"; }
   std::filesystem::path Fallback() const { return cache_.Path() / "tavimora"; }
 
-  // Sends the request from a thread of its own while this thread runs the event loop.
-  void SendShowPanelFrom(LocalInstanceGuard& guard) {
+  // Sends `line` from a thread of its own while this thread runs the event loop.
+  RequestReply SendFrom(LocalInstanceGuard& guard, std::string_view line = "show") {
+    RequestReply reply;
     std::atomic<bool> returned = false;
     std::thread sender([&] {
-      guard.SendShowPanel();
+      reply = guard.SendRequest(line);
       returned = true;
     });
     loop_.RunUntil([&] { return returned.load(); });
     sender.join();
+    return reply;
   }
 
   TempFolder runtime_;
   TempFolder cache_;
   ScopedEnv runtime_env_{"XDG_RUNTIME_DIR", runtime_.Path().string()};
+  ScopedEnv cache_env_{"XDG_CACHE_HOME", cache_.Path().string()};
   PollLoop loop_;
   std::vector<std::string> warnings_;
-  int panel_requests_ = 0;
-  std::function<void()> count_request_ = [this] { ++panel_requests_; };
+  int requests_ = 0;
+  std::function<std::string(std::string_view)> count_request_ = [this](std::string_view) {
+    ++requests_;
+    return std::string("ok\n");
+  };
 };
 
 TEST_F(InstanceGuardTest, TheFirstTakesItsSocketAlongWhenItEnds) {
@@ -81,9 +91,11 @@ TEST_F(InstanceGuardTest, FolderAndSocketAreOwnerOnly) {
   ASSERT_TRUE(std::filesystem::create_directory(folder));
   std::filesystem::permissions(folder, std::filesystem::perms(0755));  // left open earlier
 
-  LocalInstanceGuard guard(kInstanceIdentity, loop_.Watcher());  // the program's own folder
+  RecordedDebugOutput debug;
+  LocalInstanceGuard guard(kInstanceIdentity, debug, loop_.Watcher());  // the program's own folder
   ASSERT_TRUE(guard.TryBecomeFirst());
-  guard.Listen([] {});
+  guard.Listen(count_request_);
+  EXPECT_TRUE(debug.lines.empty());
 
   EXPECT_EQ(guard.Paths().socket.parent_path(), folder);
   EXPECT_TRUE(S_ISDIR(ModeOf(folder)));
@@ -92,24 +104,39 @@ TEST_F(InstanceGuardTest, FolderAndSocketAreOwnerOnly) {
   EXPECT_EQ(ModeOf(guard.Paths().socket) & 0777, 0600u);
 }
 
+// The program's guard says what went wrong with its folders on the program's diagnostic
+// output, as one line.
+TEST_F(InstanceGuardTest, TheProgramsGuardWarnsThroughItsDebugOutput) {
+  testing_support::WriteText(Primary(), "");
+  RecordedDebugOutput debug;
+  LocalInstanceGuard guard(kInstanceIdentity, debug, loop_.Watcher());
+  ASSERT_TRUE(guard.TryBecomeFirst());
+  EXPECT_EQ(guard.Paths().socket.parent_path(), Fallback());
+  ASSERT_EQ(debug.lines.size(), 1u);
+  EXPECT_TRUE(debug.lines[0].starts_with("tavimora: the single-instance lock is kept in " +
+                                         Fallback().string()))
+      << debug.lines[0];
+}
+
 TEST_F(InstanceGuardTest, EachRequestIsHandledOnTheUiThreadBeforeItsSenderReturns) {
   auto first = MakeGuard();
   ASSERT_TRUE(first->TryBecomeFirst());
   std::atomic<int> returned_sends = 0;
   std::vector<int> returned_sends_seen_by_handler;
   std::vector<std::thread::id> handler_threads;
-  first->Listen([&] {
+  first->Listen([&](std::string_view) {
     // A sender released too early would have returned by the end of this pause.
     std::this_thread::sleep_for(50ms);
     returned_sends_seen_by_handler.push_back(returned_sends);
     handler_threads.push_back(std::this_thread::get_id());
+    return std::string("ok\n");
   });
 
   auto second = MakeGuard();
   ASSERT_FALSE(second->TryBecomeFirst());
   std::thread sender([&] {
-    for (int i = 0; i < 2; ++i) {
-      second->SendShowPanel();
+    for (const char* line : {"show", "status"}) {
+      second->SendRequest(line);
       ++returned_sends;
     }
   });
@@ -121,36 +148,35 @@ TEST_F(InstanceGuardTest, EachRequestIsHandledOnTheUiThreadBeforeItsSenderReturn
   for (const auto& id : handler_threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
-// A later start's command travels as a line of text; the first answers with what the program
-// returns, and a plain second start still asks for the panel over the same socket.
-TEST_F(InstanceGuardTest, RequestLinesAreAnsweredAndTheShowPanelRequestStays) {
+// Every request travels as one line of text, the show request too; the first answers each
+// with what the program returns.
+TEST_F(InstanceGuardTest, RequestLinesAreAnsweredInTheOrderTheyCame) {
   auto first = MakeGuard();
   ASSERT_TRUE(first->TryBecomeFirst());
   std::vector<std::string> lines;
-  first->ListenForRequests([&](std::string_view line) {
+  first->Listen([&](std::string_view line) {
     lines.emplace_back(line);
     return "ok\nheard " + std::string(line) + "\n";
   });
-  first->Listen(count_request_);
 
   auto second = MakeGuard();
   ASSERT_FALSE(second->TryBecomeFirst());
   std::vector<RequestReply> answers;
   std::atomic<bool> done = false;
   std::thread sender([&] {
-    answers.push_back(second->SendRequest("status"));
-    second->SendShowPanel();
-    answers.push_back(second->SendRequest("level 60"));
+    for (const char* line : {"status", "show", "level 60"}) {
+      answers.push_back(second->SendRequest(line));
+    }
     done = true;
   });
   const bool returned = loop_.RunUntil([&] { return done.load(); });
   sender.join();
   ASSERT_TRUE(returned);
-  EXPECT_EQ(lines, (std::vector<std::string>{"status", "level 60"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"status", "show", "level 60"}));
   using Fate = RequestReply::Fate;
   EXPECT_EQ(answers, (std::vector<RequestReply>{{Fate::kAnswered, "ok\nheard status\n"},
+                                                {Fate::kAnswered, "ok\nheard show\n"},
                                                 {Fate::kAnswered, "ok\nheard level 60\n"}}));
-  EXPECT_EQ(panel_requests_, 1);
 }
 
 // Bytes from another process of this user are framed strictly: a line too long, or bytes that
@@ -159,15 +185,15 @@ TEST_F(InstanceGuardTest, RequestsOutOfBoundsReachNobody) {
   auto first = MakeGuard();
   ASSERT_TRUE(first->TryBecomeFirst());
   int calls = 0;
-  first->ListenForRequests([&](std::string_view) {
+  first->Listen([&](std::string_view) {
     ++calls;
     return std::string("ok\n");
   });
-  first->Listen(count_request_);
   const std::string sent[] = {
-      std::string(64, 'a') + "\n",     // 65 bytes with its end
-      std::string(64, 'a'),            // no end within the bound
-      std::string("\xED\x07\x00", 3),  // a show-panel request cut short
+      std::string(kMaxRequestBytes + 1, 'a') + "\n",  // a byte too long before its end
+      std::string(kMaxRequestBytes + 1, 'a'),         // no end within the bound
+      "show",                                         // cut short before its end
+      std::string("\xED\x07\x00\x00", 4),             // the bytes of a window message
   };
   for (const std::string& bytes : sent) {
     std::atomic<bool> closed = false;
@@ -190,24 +216,14 @@ TEST_F(InstanceGuardTest, RequestsOutOfBoundsReachNobody) {
     EXPECT_EQ(answer, "");
   }
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(panel_requests_, 0);
 }
 
 // A handler may run the event loop itself, as a box that waits for the user does, while its
 // sender hangs up. The connection is finished with before the handler runs: it is not read
 // again, the handler runs once, and the next start is answered as ever.
 TEST_F(InstanceGuardTest, AHandlerThatRunsTheEventLoopIsNotReadIntoAgain) {
-  const auto show_panel = ShowPanelRequestBytes(kInstanceIdentity.show_panel_message);
-  struct Case {
-    const char* request;
-    std::string bytes;
-  };
-  const Case cases[] = {
-      {"a command", "level 45\n"},
-      {"the show-panel request", std::string(show_panel.begin(), show_panel.end())},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.request);
+  for (const std::string bytes : {"level 45\n", "show\n"}) {
+    SCOPED_TRACE(bytes);
     auto first = MakeGuard();
     ASSERT_TRUE(first->TryBecomeFirst());
     std::atomic<bool> hung_up = false;
@@ -217,18 +233,17 @@ TEST_F(InstanceGuardTest, AHandlerThatRunsTheEventLoopIsNotReadIntoAgain) {
       loop_.RunUntil([&] { return hung_up.load(); });
       loop_.RunOnce(50ms);  // the hang-up is there to be read now
     };
-    first->ListenForRequests([&](std::string_view) {
+    first->Listen([&](std::string_view) {
       run_loop_until_hung_up();
       return std::string("ok\n");
     });
-    first->Listen(run_loop_until_hung_up);
 
     std::thread sender([&] {
       UniqueFd fd =
           ConnectToLocalSocket(first->Paths().socket, std::chrono::steady_clock::now() + 10s);
       ASSERT_TRUE(fd);
-      ASSERT_EQ(::send(fd.Get(), c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL),
-                static_cast<ssize_t>(c.bytes.size()));
+      ASSERT_EQ(::send(fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL),
+                static_cast<ssize_t>(bytes.size()));
       fd.Reset();  // gone before the answer, as a sender that gave up
       hung_up = true;
     });
@@ -256,8 +271,8 @@ TEST_F(InstanceGuardTest, AFirstInstanceThatNeverAnswersReleasesTheSender) {
   first->Listen(count_request_);
 
   // No event loop runs here, as in a first instance that hangs; the send still returns.
-  MakeGuard(200ms)->SendShowPanel();
-  EXPECT_EQ(panel_requests_, 0);
+  EXPECT_EQ(MakeGuard(200ms)->SendRequest("show").fate, RequestReply::Fate::kNoAnswer);
+  EXPECT_EQ(requests_, 0);
 }
 
 // Only a first instance that takes no connection is one that nobody listens for; one that took
@@ -269,7 +284,6 @@ TEST_F(InstanceGuardTest, ARequestTellsNobodyListeningFromNoAnswer) {
   ASSERT_FALSE(second->TryBecomeFirst());
   EXPECT_EQ(second->SendRequest("status").fate, RequestReply::Fate::kNobodyListening);
 
-  first->ListenForRequests([](std::string_view) { return std::string("ok\n"); });
   first->Listen(count_request_);
   // No event loop runs here, as in a first instance that is busy elsewhere.
   EXPECT_EQ(second->SendRequest("status").fate, RequestReply::Fate::kNoAnswer);
@@ -290,11 +304,11 @@ TEST_F(InstanceGuardTest, ARequestTellsNobodyListeningFromNoAnswer) {
 TEST_F(InstanceGuardTest, AStartBeforeTheFirstListensGoesNowhere) {
   auto first = MakeGuard();
   ASSERT_TRUE(first->TryBecomeFirst());
-  MakeGuard()->SendShowPanel();
+  EXPECT_EQ(MakeGuard()->SendRequest("show").fate, RequestReply::Fate::kNobodyListening);
 
   first->Listen(count_request_);
   loop_.RunOnce();
-  EXPECT_EQ(panel_requests_, 0);
+  EXPECT_EQ(requests_, 0);
 }
 
 TEST_F(InstanceGuardTest, ASecondInstanceNeverTakesOverTheSocket) {
@@ -304,38 +318,25 @@ TEST_F(InstanceGuardTest, ASecondInstanceNeverTakesOverTheSocket) {
   auto second = MakeGuard();
   ASSERT_FALSE(second->TryBecomeFirst());
   int second_requests = 0;
-  second->Listen([&] { ++second_requests; });
-
-  std::atomic<bool> returned = false;
-  std::thread sender([&] {
-    MakeGuard()->SendShowPanel();
-    returned = true;
+  second->Listen([&](std::string_view) {
+    ++second_requests;
+    return std::string("ok\n");
   });
-  loop_.RunUntil([&] { return returned.load(); });
-  sender.join();
-  EXPECT_EQ(panel_requests_, 1);
+
+  EXPECT_EQ(SendFrom(*MakeGuard()).fate, RequestReply::Fate::kAnswered);
+  EXPECT_EQ(requests_, 1);
   EXPECT_EQ(second_requests, 0);
 }
 
-TEST_F(InstanceGuardTest, AnotherNameOrMessageIsAnotherProgram) {
+TEST_F(InstanceGuardTest, AnotherNameIsAnotherProgram) {
   auto first = MakeGuard();
   ASSERT_TRUE(first->TryBecomeFirst());
   first->Listen(count_request_);
 
-  const InstanceIdentity other_name{"another-program", kInstanceIdentity.show_panel_message};
+  const InstanceIdentity other_name{"another-program", kInstanceIdentity.show_panel_message,
+                                    kInstanceIdentity.show_panel_request};
   EXPECT_TRUE(MakeGuard(200ms, other_name)->TryBecomeFirst());
-
-  const InstanceIdentity other_message{kInstanceIdentity.name, 2030};
-  auto second = MakeGuard(LocalInstanceGuard::kDefaultAnswerWait, other_message);
-  ASSERT_FALSE(second->TryBecomeFirst());
-  std::atomic<bool> returned = false;
-  std::thread sender([&] {
-    second->SendShowPanel();
-    returned = true;
-  });
-  EXPECT_TRUE(loop_.RunUntil([&] { return returned.load(); }));
-  sender.join();
-  EXPECT_EQ(panel_requests_, 0);
+  EXPECT_EQ(requests_, 0);
 }
 
 TEST_F(InstanceGuardTest, SocketLeftByACrashIsRemovedByTheNextFirst) {
@@ -376,7 +377,7 @@ TEST_F(InstanceGuardTest, AnUnusableFolderGivesWayToTheFallbackAndStillOnlyOneRu
     std::filesystem::remove_all(Primary());
     std::filesystem::remove_all(elsewhere);
     warnings_.clear();
-    panel_requests_ = 0;
+    requests_ = 0;
     c.spoil();
 
     auto first = MakeGuard();
@@ -390,8 +391,8 @@ TEST_F(InstanceGuardTest, AnUnusableFolderGivesWayToTheFallbackAndStillOnlyOneRu
 
     auto second = MakeGuard();
     EXPECT_FALSE(second->TryBecomeFirst()) << "two copies would dim the screen twice";
-    SendShowPanelFrom(*second);
-    EXPECT_EQ(panel_requests_, 1);
+    SendFrom(*second);
+    EXPECT_EQ(requests_, 1);
   }
   std::filesystem::permissions(runtime_.Path(), std::filesystem::perms::owner_all);
 }
@@ -405,8 +406,8 @@ TEST_F(InstanceGuardTest, AFolderMendedAfterTheFirstFellBackStillLeadsToTheFirst
   std::filesystem::remove(Primary());
   auto second = MakeGuard();
   EXPECT_FALSE(second->TryBecomeFirst());
-  SendShowPanelFrom(*second);
-  EXPECT_EQ(panel_requests_, 1);
+  SendFrom(*second);
+  EXPECT_EQ(requests_, 1);
 
   first.reset();
   EXPECT_TRUE(MakeGuard()->TryBecomeFirst()) << "the mended folder serves once the first ends";
@@ -417,7 +418,8 @@ TEST_F(InstanceGuardTest, WithoutAnyUsableFolderTheStartEndsAndSaysWhy) {
   testing_support::WriteText(Fallback(), "");
   auto guard = MakeGuard();
   EXPECT_FALSE(guard->TryBecomeFirst());
-  guard->SendShowPanel();  // nobody listens: returns at once
+  // Nobody listens: returns at once.
+  EXPECT_EQ(guard->SendRequest("show").fate, RequestReply::Fate::kNobodyListening);
   ASSERT_EQ(warnings_.size(), 1u);
   EXPECT_NE(warnings_[0].find("this copy ends"), std::string::npos) << warnings_[0];
   EXPECT_NE(warnings_[0].find(Fallback().string()), std::string::npos) << warnings_[0];

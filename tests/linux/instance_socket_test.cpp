@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "linux/temp_folder.h"
+#include "platform/linux/instance_request_sender.h"
 #include "platform/linux/local_socket.h"
-#include "platform/linux/show_panel_request.h"
 
 namespace tavimora::linux_platform {
 namespace {
@@ -21,7 +21,7 @@ using testing_support::WriteText;
 // Long enough for a loaded machine, short enough for a test that must see a sender give up.
 constexpr auto kShortWait = 200ms;
 constexpr auto kGenerousWait = 10s;
-constexpr std::uint32_t kMessage = 2029;
+using Fate = RequestReply::Fate;
 
 Deadline In(std::chrono::milliseconds wait) {
   return std::chrono::steady_clock::now() + wait;
@@ -62,61 +62,64 @@ TEST_F(InstanceSocketTest, PathTooLongForASocketAddressIsRefused) {
 }
 
 TEST_F(InstanceSocketTest, SenderReturnsAtOnceWhenNobodyListens) {
-  EXPECT_EQ(SendShowPanelRequest(socket_, kMessage, kGenerousWait),
-            ShowPanelDelivery::kNobodyListening);
+  EXPECT_EQ(SendRequestLine(socket_, "show", kGenerousWait).fate, Fate::kNobodyListening);
 
   // A socket file whose listener is gone, as after a crash.
   Listen().Reset();
   ASSERT_TRUE(std::filesystem::exists(socket_));
-  EXPECT_EQ(SendShowPanelRequest(socket_, kMessage, kGenerousWait),
-            ShowPanelDelivery::kNobodyListening);
+  EXPECT_EQ(SendRequestLine(socket_, "show", kGenerousWait).fate, Fate::kNobodyListening);
 }
 
 TEST_F(InstanceSocketTest, SenderGivesUpOnAListenerThatNeverAnswers) {
   const UniqueFd listening = Listen();  // never accepts, like a first instance that hangs
-  EXPECT_EQ(SendShowPanelRequest(socket_, kMessage, kShortWait), ShowPanelDelivery::kNoAnswer);
+  EXPECT_EQ(SendRequestLine(socket_, "show", kShortWait).fate, Fate::kNoAnswer);
 }
 
-TEST_F(InstanceSocketTest, SenderReturnsWhatTheListenerDid) {
+// The line goes out with its end; whatever comes back until the hang-up is the answer, within
+// the channel's bound.
+TEST_F(InstanceSocketTest, SenderReturnsWhatTheListenerAnswered) {
   struct Case {
     const char* listener;
-    bool answers;
-    ShowPanelDelivery delivery;
+    std::string answer;
+    RequestReply reply;
   };
   const Case cases[] = {
-      {"answers after reading", true, ShowPanelDelivery::kHandled},
-      {"hangs up without answering", false, ShowPanelDelivery::kNoAnswer},
+      {"answers ok", "ok\n", {Fate::kAnswered, "ok\n"}},
+      {"answers at the bound",
+       std::string(kMaxAnswerBytes, 'a'),
+       {Fate::kAnswered, std::string(kMaxAnswerBytes, 'a')}},
+      {"answers a byte past the bound",
+       std::string(kMaxAnswerBytes + 1, 'a'),
+       {Fate::kNoAnswer, {}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.listener);
     const UniqueFd listening = Listen();
-    std::vector<unsigned char> request;
+    std::string request;
     std::thread listener([&] {
       if (!WaitReadable(listening.Get())) return;
       const UniqueFd peer = AcceptFromCurrentUser(listening.Get());
-      unsigned char bytes[kShowPanelRequestSize];
-      while (request.size() < kShowPanelRequestSize && WaitReadable(peer.Get())) {
-        const ssize_t got = ::recv(peer.Get(), bytes, sizeof bytes - request.size(), 0);
+      char bytes[64];
+      while (!request.ends_with('\n') && WaitReadable(peer.Get())) {
+        const ssize_t got = ::recv(peer.Get(), bytes, sizeof bytes, 0);
         if (got <= 0) break;
-        request.insert(request.end(), bytes, bytes + got);
+        request.append(bytes, static_cast<std::size_t>(got));
       }
-      if (c.answers) ::send(peer.Get(), &kShowPanelAnswer, 1, MSG_NOSIGNAL);
+      ::send(peer.Get(), c.answer.data(), c.answer.size(), MSG_NOSIGNAL);
     });
-    EXPECT_EQ(SendShowPanelRequest(socket_, kMessage, kGenerousWait), c.delivery);
+    EXPECT_EQ(SendRequestLine(socket_, "show", kGenerousWait), c.reply);
     listener.join();
-    EXPECT_TRUE(IsShowPanelRequest(request, kMessage));
+    EXPECT_EQ(request, "show\n");
   }
 }
 
-TEST(ShowPanelRequestTest, OnlyTheExactMessageIsARequest) {
-  const auto good = ShowPanelRequestBytes(kMessage);
-  const auto other = ShowPanelRequestBytes(kMessage + 1);
-  std::vector<unsigned char> changed(good.begin(), good.end());
-  changed[0] ^= 1;
-  const std::vector<std::vector<unsigned char>> not_requests = {
-      {}, {good.begin(), good.end() - 1}, changed, {0, 0, 0, 0}, {other.begin(), other.end()}};
-  EXPECT_TRUE(IsShowPanelRequest(good, kMessage));
-  for (const auto& bytes : not_requests) EXPECT_FALSE(IsShowPanelRequest(bytes, kMessage));
+// A line the first would not read is not sent at all.
+TEST_F(InstanceSocketTest, SenderSendsOnlyALineWithinTheBound) {
+  const UniqueFd listening = Listen();  // would take the connection, if one came
+  for (const std::string line : {std::string(kMaxRequestBytes + 1, 'a'), std::string("on\noff")}) {
+    EXPECT_EQ(SendRequestLine(socket_, line, kGenerousWait).fate, Fate::kNobodyListening) << line;
+  }
+  EXPECT_FALSE(AcceptFromCurrentUser(listening.Get())) << "a connection came";
 }
 
 TEST_F(InstanceSocketTest, ConnectionsOfOtherUsersAreDropped) {

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QResource>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "../tools/preview_states.h"
 #include "gui_test_app.h"
@@ -67,10 +70,20 @@ TEST_F(PictureCacheTest, GivesExactlyTheSizeAskedForWithOrWithoutAPngMadeForIt) 
   }
 }
 
-TEST_F(PictureCacheTest, AMissingAssetIsLeftOut) {
-  EXPECT_TRUE(pictures_.NaturalSize(QStringLiteral("no_such_picture")).isEmpty());
-  EXPECT_TRUE(pictures_.Get(QStringLiteral("no_such_picture"), QSize(10, 10)).isNull());
-  EXPECT_TRUE(pictures_.Get(QStringLiteral("ball"), QSize()).isNull());
+// A missing picture is said once, on the program's diagnostic output, with what to do.
+TEST_F(PictureCacheTest, AMissingAssetIsLeftOutAndSaidOnce) {
+  struct : DebugOutput {
+    void Write(std::string_view line) override { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+  } debug;
+  PictureCache pictures(debug);
+  EXPECT_TRUE(pictures.NaturalSize(QStringLiteral("no_such_picture")).isEmpty());
+  EXPECT_TRUE(pictures.Get(QStringLiteral("no_such_picture"), QSize(10, 10)).isNull());
+  EXPECT_TRUE(pictures.Get(QStringLiteral("ball"), QSize()).isNull());
+  ASSERT_EQ(debug.lines.size(), 1u);
+  EXPECT_EQ(debug.lines[0],
+            "Tavimora: the picture \"no_such_picture\" is missing from the program's artwork; it "
+            "is left out. Rebuild the program with assets/no_such_picture.svg in place.");
 }
 
 TEST(PngPicture, ReadsEveryEmbeddedPngAsQtsOwnReaderDoes) {

@@ -20,40 +20,44 @@ namespace {
 class FakeInstanceGuard : public InstanceGuard {
  public:
   bool TryBecomeFirst() override { return first; }
-  void SendShowPanel() override { ++sent; }
-  void Listen(std::function<void()> on_show_panel) override {
-    if (listen_fails) throw std::runtime_error("cannot listen for a second start");
-    listener = on_show_panel;
-  }
-
   RequestReply SendRequest(std::string_view line) override {
     requests.emplace_back(line);
     if (!answer) return {};
     return {RequestReply::Fate::kAnswered, *answer};
   }
-  void ListenForRequests(std::function<std::string(std::string_view)> on_request) override {
+  void Listen(std::function<std::string(std::string_view)> on_request) override {
+    if (listen_fails) throw std::runtime_error("cannot listen for a second start");
     request_listener = std::move(on_request);
   }
 
+  // A later start without options, as it reaches the first.
+  void ShowPanelRequest() const { EXPECT_EQ(request_listener("show"), "ok\n"); }
+
   bool first = true;
   bool listen_fails = false;
-  int sent = 0;
-  std::function<void()> listener;
   std::vector<std::string> requests;
   std::optional<std::string> answer;  // what the first instance answers, if it does
   std::function<std::string(std::string_view)> request_listener;
 };
 
+// Whatever came of it, a plain second start ends quietly with 0, as it always has.
 TEST(Application, ASecondStartOnlyAsksTheFirstToOpenItsPanel) {
-  sim::SimPlatform sim;
-  FakeInstanceGuard guard;
-  guard.first = false;
-  Application application(sim.platform, guard);
-  EXPECT_FALSE(application.Start());
-  EXPECT_EQ(guard.sent, 1);
-  EXPECT_TRUE(sim.windows.windows.empty()) << "no window";
-  EXPECT_TRUE(sim.settings.keys.empty()) << "no settings touched";
-  EXPECT_EQ(sim.gamma.reads, 0) << "the display's ramp is left alone";
+  for (const std::optional<std::string> answer :
+       {std::optional<std::string>("ok\n"), std::optional<std::string>("refused\n"),
+        std::optional<std::string>()}) {
+    sim::SimPlatform sim;
+    FakeInstanceGuard guard;
+    guard.first = false;
+    guard.answer = answer;
+    Application application(sim.platform, guard);
+    EXPECT_FALSE(application.Start());
+    EXPECT_THAT(guard.requests, testing::ElementsAre("show"));
+    EXPECT_EQ(application.Outcome().status, 0) << answer.value_or("no answer");
+    EXPECT_EQ(application.Outcome().out + application.Outcome().err, "");
+    EXPECT_TRUE(sim.windows.windows.empty()) << "no window";
+    EXPECT_TRUE(sim.settings.keys.empty()) << "no settings touched";
+    EXPECT_EQ(sim.gamma.reads, 0) << "the display's ramp is left alone";
+  }
 }
 
 TEST(Application, TheFirstStartShowsTheBallAndAnswersRequestsWithTheFullPanel) {
@@ -64,8 +68,8 @@ TEST(Application, TheFirstStartShowsTheBallAndAnswersRequestsWithTheFullPanel) {
   ASSERT_NE(application.Form1(), nullptr);
   EXPECT_TRUE(application.Form1()->Visible());
   EXPECT_NE(sim.windows.FindWindow("Form2"), nullptr);
-  ASSERT_TRUE(guard.listener);
-  guard.listener();
+  ASSERT_TRUE(guard.request_listener);
+  guard.ShowPanelRequest();
   EXPECT_EQ(application.Form1()->UiState, ui_state::kFullPanel);
   EXPECT_TRUE(application.Form1()->Layout2->Visible());
 }
@@ -101,7 +105,7 @@ TEST(Application, NothingRunsIntoTheStartWhileOneOfItsErrorBoxesWaits) {
       if (std::exchange(waiting, true)) return;  // a box over a box: one loop is enough
       const std::size_t lines = sim.debug.lines.size();
       sim.clock.Advance(1000);
-      if (guard.listener) guard.listener();
+      if (guard.request_listener) guard.ShowPanelRequest();
       ran_meanwhile.insert(ran_meanwhile.end(), sim.debug.lines.begin() + lines,
                            sim.debug.lines.end());
       EXPECT_FALSE(sim.windows.FindWindow("TavimoraForm")->visible) << c.value;
@@ -128,7 +132,7 @@ TEST(Application, RunsWithoutANotificationArea) {
   ASSERT_TRUE(application.Start());
   EXPECT_EQ(application.Form1()->TrayIcon1, nullptr);
   EXPECT_TRUE(application.Form1()->Visible());
-  guard.listener();
+  guard.ShowPanelRequest();
   EXPECT_EQ(application.Form1()->UiState, ui_state::kFullPanel);
 }
 
@@ -171,7 +175,6 @@ TEST(Application, ASecondStartHandsItsCommandToTheFirst) {
     Application application(sim.platform, guard, c.command);
     EXPECT_FALSE(application.Start());
     EXPECT_THAT(guard.requests, testing::ElementsAre(c.request));
-    EXPECT_EQ(guard.sent, 0) << "no panel asked for";
     EXPECT_EQ(application.Outcome().status, c.status);
     EXPECT_EQ(application.Outcome().out, c.out);
     EXPECT_TRUE(sim.windows.windows.empty()) << "no window";
@@ -229,7 +232,7 @@ TEST(Application, TheFirstAnswersRequestsOfLaterStarts) {
   EXPECT_EQ(guard.request_listener("status"), "ok\nlevel=20\nfilter=on\nshown=1\n");
   EXPECT_EQ(guard.request_listener("level 60"), "ok\n");
   EXPECT_EQ(sim.gamma.ramp, FilterRamp(IdentityRamp(), 60));
-  for (const char* bad : {"level 140", "level x", "LEVEL 5", "", "show", "off;rm"}) {
+  for (const char* bad : {"level 140", "level x", "LEVEL 5", "", "show ", "Show", "off;rm"}) {
     EXPECT_EQ(guard.request_listener(bad), "refused\n") << bad;
   }
   EXPECT_EQ(guard.request_listener("status"), "ok\nlevel=60\nfilter=on\nshown=1\n");

@@ -64,6 +64,8 @@ TEST(CommandLine, BadArgumentsEndWithTheUsageAndStatus2) {
       {{"--bright"}, "无法识别的参数“--bright”。"},
       {{"-h"}, "无法识别的参数“-h”。"},
       {{"on"}, "无法识别的参数“on”。"},
+      {{"show"}, "无法识别的参数“show”。"},
+      {{""}, "无法识别的参数“”。"},
       {{"--ON"}, "无法识别的参数“--ON”。"},
       {{"\x1b[2J"}, "无法识别的参数“\\x1B[2J”。"},  // a terminal's control is not obeyed
       {{"--on", "--off"}, "一次只能给一个选项。"},
@@ -109,6 +111,7 @@ TEST(CommandRequest, OnlyTheLinesAStartWritesAreRead) {
     Command command;
     const char* line;
   } written[] = {
+      {{CommandKind::kShowPanel}, "show"},
       {{CommandKind::kLevel, 0}, "level 0"},
       {{CommandKind::kLevel, 60}, "level 60"},
       {{CommandKind::kLevel, 100}, "level 100"},
@@ -124,7 +127,7 @@ TEST(CommandRequest, OnlyTheLinesAStartWritesAreRead) {
   const std::string_view refused[] = {
       "",         "level",    "level ",  "level 101", "level 05",  "level -1",   "level 5 ",
       " level 5", "level  5", "Level 5", "on\r",      "ON",        "onn",        "on off",
-      "show",     "help",     "version", "level 5\n", "level 1e2", "level 0x10",
+      "show ",    "help",     "version", "level 5\n", "level 1e2", "level 0x10",
   };
   for (std::string_view line : refused) EXPECT_FALSE(ParseRequest(line)) << line;
   EXPECT_FALSE(ParseRequest(std::string(1000, 'a')));

@@ -32,8 +32,8 @@ std::string UniqueName(const char* kind) {
 class MutexInstanceGuardTest : public testing::Test {
  protected:
   std::unique_ptr<MutexInstanceGuard> MakeGuard() {
-    return std::make_unique<MutexInstanceGuard>(InstanceIdentity{mutex_name_, kShowPanelMessage},
-                                                window_title_);
+    return std::make_unique<MutexInstanceGuard>(
+        InstanceIdentity{mutex_name_, kShowPanelMessage, kShowPanelRequest}, window_title_, debug_);
   }
 
   // Starts the program a second time, as a user would, with `answer_wait` as its bound.
@@ -89,9 +89,18 @@ class MutexInstanceGuardTest : public testing::Test {
     MessageWindow window;
   };
 
+  struct : DebugOutput {
+    void Write(std::string_view line) override { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+  } debug_;
   std::string mutex_name_ = UniqueName("mutex");
   std::string window_title_ = UniqueName("window");
-  int requests_ = 0;
+  // What the first heard of later starts, each line answered with "ok".
+  std::vector<std::string> heard_;
+  std::function<std::string(std::string_view)> hear_ = [this](std::string_view line) {
+    heard_.emplace_back(line);
+    return std::string("ok\n");
+  };
   int quits_ = 0;
 };
 
@@ -103,8 +112,8 @@ TEST_F(MutexInstanceGuardTest, MainWindowAnswersRequestsAndQuitsWhenAskedToClose
   const HWND found = FindWindowW(nullptr, Utf8ToWide(window_title_).c_str());
   ASSERT_EQ(found, main_window.window.Handle());
   EXPECT_EQ(SendMessageW(found, kShowPanelMessage, 0, 0), 0);
-  EXPECT_EQ(requests_, 0) << "a request before the guard listens";
-  guard->Listen([this] { ++requests_; });
+  EXPECT_TRUE(heard_.empty()) << "a request before the guard listens";
+  guard->Listen(hear_);
 
   const struct {
     UINT message;
@@ -122,9 +131,11 @@ TEST_F(MutexInstanceGuardTest, MainWindowAnswersRequestsAndQuitsWhenAskedToClose
       {WM_ENDSESSION, TRUE, 0, 0, 1},
   };
   for (const auto& c : cases) {
-    requests_ = quits_ = 0;
+    heard_.clear();
+    quits_ = 0;
     EXPECT_EQ(SendMessageW(found, c.message, c.wparam, 0), c.result) << "message " << c.message;
-    EXPECT_EQ(requests_, c.requests) << "message " << c.message;
+    // An earlier copy's message for the panel is heard as the show request.
+    EXPECT_EQ(heard_, std::vector<std::string>(c.requests, "show")) << "message " << c.message;
     EXPECT_EQ(quits_, c.quits) << "message " << c.message;
   }
   EXPECT_TRUE(IsWindow(found)) << "closing the window is the program's to do";
@@ -133,30 +144,41 @@ TEST_F(MutexInstanceGuardTest, MainWindowAnswersRequestsAndQuitsWhenAskedToClose
 TEST_F(MutexInstanceGuardTest, OtherWindowsOfTheProgramKeepTheirOwnHandling) {
   auto guard = MakeGuard();
   ASSERT_TRUE(guard->TryBecomeFirst());
-  guard->Listen([this] { ++requests_; });
+  guard->Listen(hear_);
   const MessageHook hook = MainWindowMessages(*guard, [this] { ++quits_; });
   MessageWindow level_display(MessageWindow::Kind::kTopLevel,
                               [](UINT, WPARAM, LPARAM, LRESULT&) { return false; });
   SetWindowTextW(level_display.Handle(), L"Form2");
   for (const UINT message : {UINT{WM_CLOSE}, UINT{WM_ENDSESSION}, UINT{kShowPanelMessage}})
     EXPECT_FALSE(hook(level_display.Handle(), message, TRUE, 0)) << "message " << message;
-  EXPECT_EQ(requests_ + quits_, 0);
+  EXPECT_TRUE(heard_.empty());
+  EXPECT_EQ(quits_, 0);
+}
+
+// Unchecked, a copy could run beside another one and dim the screen twice: a mutex that
+// cannot be made (its name taken by another kind of object) ends the start, which says why.
+TEST_F(MutexInstanceGuardTest, AMutexThatCannotBeMadeEndsTheStartAndSaysWhy) {
+  const KernelHandle other(CreateEventW(nullptr, FALSE, FALSE, Wide(mutex_name_).c_str()));
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(MakeGuard()->TryBecomeFirst());
+  EXPECT_EQ(debug_.lines, std::vector<std::string>{
+                              "Could not create the single-instance mutex, so this copy ends."});
 }
 
 TEST_F(MutexInstanceGuardTest, SecondStartSignalsTheFirstAndEndsWithZero) {
   auto guard = MakeGuard();
   ASSERT_TRUE(guard->TryBecomeFirst());
   MainWindow main_window(*guard, [this] { ++quits_; });
-  guard->Listen([this] { ++requests_; });
+  guard->Listen(hear_);
   EXPECT_EQ(RunMessagesUntilEnd(StartSecond(MutexInstanceGuard::kDefaultAnswerWait)), 0u);
-  EXPECT_EQ(requests_, 1);
+  EXPECT_EQ(heard_, std::vector<std::string>{"show"});
 }
 
 TEST_F(MutexInstanceGuardTest, SecondStartBeforeTheFirstHasItsWindowEndsAllTheSame) {
   auto guard = MakeGuard();
   ASSERT_TRUE(guard->TryBecomeFirst());
   EXPECT_EQ(RunMessagesUntilEnd(StartSecond(MutexInstanceGuard::kDefaultAnswerWait)), 0u);
-  EXPECT_EQ(requests_, 0);
+  EXPECT_TRUE(heard_.empty());
 }
 
 TEST_F(MutexInstanceGuardTest, StartWithoutAFirstInstanceIsTheFirst) {
@@ -170,14 +192,16 @@ TEST_F(MutexInstanceGuardTest, FirstInstanceThatHangsInItsHandlerDoesNotHoldTheS
   HANDLE second = nullptr;
   bool second_ended_meanwhile = false;
   // The handler returns only once the second start has ended, or long after any bound.
-  guard->Listen([&] {
-    ++requests_;
+  int requests = 0;
+  guard->Listen([&](std::string_view) {
+    ++requests;
     second_ended_meanwhile = WaitForSingleObject(second, kLongAfterAnyBound) == WAIT_OBJECT_0;
+    return std::string("ok\n");
   });
   second = StartSecond(milliseconds(500));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(RunMessagesUntilEnd(second), 0u);
-  EXPECT_EQ(requests_, 1);
+  EXPECT_EQ(requests, 1);
   EXPECT_TRUE(second_ended_meanwhile) << "the second start waited for the hung handler";
 }
 
@@ -192,7 +216,7 @@ TEST_F(MutexInstanceGuardTest, RequestLinesGetTheFirstInstancesAnswer) {
       << "answered before the guard listens";
 
   std::vector<std::string> heard;
-  first->ListenForRequests([&heard](std::string_view line) {
+  first->Listen([&heard](std::string_view line) {
     heard.emplace_back(line);
     return "ok\n" + std::string(line);
   });
@@ -223,7 +247,7 @@ TEST_F(MutexInstanceGuardTest, OtherCopyDataGoesOnToTheWindowsOwnHandling) {
   auto guard = MakeGuard();
   ASSERT_TRUE(guard->TryBecomeFirst());
   int heard = 0;
-  guard->ListenForRequests([&heard](std::string_view) {
+  guard->Listen([&heard](std::string_view) {
     ++heard;
     return std::string("ok\n");
   });
@@ -253,16 +277,14 @@ TEST_F(MutexInstanceGuardTest, ARequestFromAnotherProcessIsAnswered) {
   auto guard = MakeGuard();
   ASSERT_TRUE(guard->TryBecomeFirst());
   MainWindow main_window(*guard, [this] { ++quits_; });
-  guard->Listen([this] { ++requests_; });
   std::vector<std::string> heard;
-  guard->ListenForRequests([&heard](std::string_view line) {
+  guard->Listen([&heard](std::string_view line) {
     heard.emplace_back(line);
     return "ok\n" + std::string(line);
   });
   EXPECT_EQ(RunMessagesUntilEnd(StartSecond(MutexInstanceGuard::kDefaultAnswerWait, "level 60")),
             0u);
   EXPECT_EQ(heard, std::vector<std::string>{"level 60"});
-  EXPECT_EQ(requests_, 0) << "a request line is no request for the panel";
 }
 
 TEST_F(MutexInstanceGuardTest, ARequestWithoutAFirstWindowEndsWithoutAnswer) {

@@ -4,9 +4,19 @@
 
 #include <algorithm>
 
+#include "platform/linux/unique_handle.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 
 namespace tavimora::layer_shell {
+
+struct FrontToplevel::Toplevel {
+  FrontToplevel* owner = nullptr;
+  linux_platform::UniquePointer<zwlr_foreign_toplevel_handle_v1,
+                                zwlr_foreign_toplevel_handle_v1_destroy>
+      handle;
+  bool activated = false, fullscreen = false, on_output = false;  // as told by `done`
+  bool next_activated = false, next_fullscreen = false, next_on_output = false;
+};
 
 struct FrontToplevel::Listeners {
   static Toplevel& Of(void* data) { return *static_cast<Toplevel*>(data); }
@@ -52,7 +62,7 @@ struct FrontToplevel::Listeners {
     auto& front = *static_cast<FrontToplevel*>(data);
     auto toplevel = std::make_unique<Toplevel>();
     toplevel->owner = &front;
-    toplevel->handle = handle;
+    toplevel->handle.Reset(handle);
     zwlr_foreign_toplevel_handle_v1_add_listener(handle, &kHandle, toplevel.get());
     front.toplevels_.push_back(std::move(toplevel));
   }
@@ -71,15 +81,14 @@ FrontToplevel::FrontToplevel(zwlr_foreign_toplevel_manager_v1* manager, wl_outpu
 }
 
 FrontToplevel::~FrontToplevel() {
-  for (const auto& toplevel : toplevels_) zwlr_foreign_toplevel_handle_v1_destroy(toplevel->handle);
+  toplevels_.clear();  // each window's proxy goes with it, before the manager's
   // Stopping is a request the compositor answers later; the program is going, so the proxy
   // goes at once.
   if (manager_) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(manager_));
 }
 
 void FrontToplevel::Forget(zwlr_foreign_toplevel_handle_v1* handle) {
-  zwlr_foreign_toplevel_handle_v1_destroy(handle);
-  std::erase_if(toplevels_, [handle](const auto& t) { return t->handle == handle; });
+  std::erase_if(toplevels_, [handle](const auto& t) { return t->handle.Get() == handle; });
 }
 
 bool FrontToplevel::AnyActive() const {

@@ -31,12 +31,7 @@ class FrontToplevel {
 
  private:
   struct Listeners;
-  struct Toplevel {
-    FrontToplevel* owner = nullptr;
-    zwlr_foreign_toplevel_handle_v1* handle = nullptr;
-    bool activated = false, fullscreen = false, on_output = false;  // as told by `done`
-    bool next_activated = false, next_fullscreen = false, next_on_output = false;
-  };
+  struct Toplevel;
   void Forget(zwlr_foreign_toplevel_handle_v1* handle);
 
   zwlr_foreign_toplevel_manager_v1* manager_;

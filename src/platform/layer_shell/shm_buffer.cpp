@@ -5,6 +5,7 @@
 #include <wayland-client.h>
 
 #include "platform/linux/unique_fd.h"
+#include "platform/linux/unique_handle.h"
 
 namespace tavimora::layer_shell {
 
@@ -16,10 +17,11 @@ std::unique_ptr<ShmBuffer> ShmBuffer::Create(wl_shm* shm, int width, int height)
   if (fd.Get() < 0 || ftruncate(fd.Get(), static_cast<off_t>(length)) != 0) return nullptr;
   void* memory = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd.Get(), 0);
   if (memory == MAP_FAILED) return nullptr;
-  wl_shm_pool* pool = wl_shm_create_pool(shm, fd.Get(), static_cast<std::int32_t>(length));
+  // Only for making the buffer, which keeps the memory once the pool is gone.
+  const linux_platform::UniquePointer<wl_shm_pool, wl_shm_pool_destroy> pool(
+      wl_shm_create_pool(shm, fd.Get(), static_cast<std::int32_t>(length)));
   wl_buffer* buffer =
-      wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_ARGB8888);
-  wl_shm_pool_destroy(pool);  // the buffer keeps the memory
+      wl_shm_pool_create_buffer(pool.Get(), 0, width, height, stride, WL_SHM_FORMAT_ARGB8888);
   return std::unique_ptr<ShmBuffer>(new ShmBuffer(memory, length, buffer, width, height));
 }
 

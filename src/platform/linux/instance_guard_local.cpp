@@ -2,34 +2,25 @@
 
 #include <unistd.h>
 
-#include <iostream>
-
 #include "platform/linux/instance_request_listener.h"
+#include "platform/linux/instance_request_sender.h"
 #include "platform/linux/local_socket.h"
-#include "platform/linux/show_panel_request.h"
 #include "platform/linux/xdg_paths.h"
 
 namespace tavimora::linux_platform {
-namespace {
 
-void WarnOnStandardError(const std::string& message) {
-  std::cerr << "tavimora: " << message << '\n';
-}
-
-}  // namespace
-
-LocalInstanceGuard::LocalInstanceGuard(const InstanceIdentity& identity, WatchReadable watch)
-    : LocalInstanceGuard(InstanceFolders(), identity, kDefaultAnswerWait, WarnOnStandardError,
-                         std::move(watch)) {}
+LocalInstanceGuard::LocalInstanceGuard(const InstanceIdentity& identity, DebugOutput& debug,
+                                       WatchReadable watch)
+    : LocalInstanceGuard(
+          InstanceFolders(), identity, kDefaultAnswerWait,
+          [&debug](const std::string& message) { debug.Write("tavimora: " + message); },
+          std::move(watch)) {}
 
 LocalInstanceGuard::LocalInstanceGuard(std::vector<std::filesystem::path> folders,
                                        const InstanceIdentity& identity,
                                        std::chrono::milliseconds answer_wait, Warn warn,
                                        WatchReadable watch)
-    : show_panel_message_(identity.show_panel_message),
-      answer_wait_(answer_wait),
-      warn_(std::move(warn)),
-      watch_(std::move(watch)) {
+    : answer_wait_(answer_wait), warn_(std::move(warn)), watch_(std::move(watch)) {
   for (auto& folder : folders) {
     InstancePaths paths = InstancePathsIn(folder, identity.name);
     places_.push_back({std::move(folder), std::move(paths), {}});
@@ -119,11 +110,7 @@ void LocalInstanceGuard::ReleaseAll() {
   for (Place& place : places_) place.lock.Release();
 }
 
-void LocalInstanceGuard::SendShowPanel() {
-  SendShowPanelRequest(Paths().socket, show_panel_message_, answer_wait_);
-}
-
-void LocalInstanceGuard::Listen(std::function<void()> on_show_panel) {
+void LocalInstanceGuard::Listen(std::function<std::string(std::string_view line)> on_request) {
   if (!first_) return;  // without the lock the socket path may be another instance's
   listener_.reset();
   std::error_code error;
@@ -134,18 +121,12 @@ void LocalInstanceGuard::Listen(std::function<void()> on_show_panel) {
           "forward. Use its tray icon instead.");
     return;
   }
-  listener_ =
-      std::make_unique<InstanceRequestListener>(std::move(listening), show_panel_message_, watch_,
-                                                std::move(on_show_panel), on_request_line_);
+  listener_ = std::make_unique<InstanceRequestListener>(std::move(listening), watch_,
+                                                        std::move(on_request));
 }
 
 RequestReply LocalInstanceGuard::SendRequest(std::string_view line) {
-  return SendRequestLine(Paths().socket, line, answer_wait_, kMaxAnswerBytes);
-}
-
-void LocalInstanceGuard::ListenForRequests(
-    std::function<std::string(std::string_view line)> on_request) {
-  on_request_line_ = std::move(on_request);
+  return SendRequestLine(Paths().socket, line, answer_wait_);
 }
 
 }  // namespace tavimora::linux_platform

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/debug_output.h"
 #include "platform/instance_guard.h"
 #include "platform/linux/instance_folder.h"
 #include "platform/linux/instance_lock.h"
@@ -19,21 +19,19 @@ class InstanceRequestListener;
 
 // The instance guard of one user on this machine: a file lock in the user's private runtime
 // folder marks the first instance, and a local socket beside it carries the show-panel
-// request from a later start. A folder that cannot be used (a symlink, another user's, not
+// request lines of a later start. A folder that cannot be used (a symlink, another user's, not
 // writable) gives way to the next one; when none can be used, the start ends rather than run
-// unchecked beside another copy. TryBecomeFirst and SendShowPanel need no event loop; Listen
+// unchecked beside another copy. TryBecomeFirst and SendRequest need no event loop; Listen
 // needs the one `watch` serves, and its handler runs from there.
 class LocalInstanceGuard : public InstanceGuard {
  public:
   // How long a second start waits for the first to answer before it ends all the same.
   static constexpr std::chrono::milliseconds kDefaultAnswerWait{5000};
-  // The longest answer to a request that a later start takes.
-  static constexpr std::size_t kMaxAnswerBytes = 1024;
 
   using Warn = std::function<void(const std::string& message)>;
 
-  // InstanceFolders(); warnings to stderr.
-  LocalInstanceGuard(const InstanceIdentity& identity, WatchReadable watch);
+  // InstanceFolders(); warnings to `debug`, which must outlive the guard.
+  LocalInstanceGuard(const InstanceIdentity& identity, DebugOutput& debug, WatchReadable watch);
   // `folders` in the order of preference; the lock of a later one is looked at even while an
   // earlier one works, since another copy may have fallen back to it.
   LocalInstanceGuard(std::vector<std::filesystem::path> folders, const InstanceIdentity& identity,
@@ -41,10 +39,8 @@ class LocalInstanceGuard : public InstanceGuard {
   ~LocalInstanceGuard() override;
 
   bool TryBecomeFirst() override;
-  void SendShowPanel() override;
-  void Listen(std::function<void()> on_show_panel) override;
   RequestReply SendRequest(std::string_view line) override;
-  void ListenForRequests(std::function<std::string(std::string_view line)> on_request) override;
+  void Listen(std::function<std::string(std::string_view line)> on_request) override;
 
   // The lock and the socket of the first instance once TryBecomeFirst has found it, those of
   // the preferred folder before.
@@ -63,12 +59,10 @@ class LocalInstanceGuard : public InstanceGuard {
 
   std::vector<Place> places_;
   Place* chosen_ = nullptr;  // where this instance holds the lock, or the first one does
-  std::uint32_t show_panel_message_;
   std::chrono::milliseconds answer_wait_;
   Warn warn_;
   WatchReadable watch_;
   bool first_ = false;
-  std::function<std::string(std::string_view line)> on_request_line_;
   std::unique_ptr<InstanceRequestListener> listener_;
 };
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/instance_guard.h"
 #include "platform/linux/local_socket.h"
-#include "platform/linux/show_panel_request.h"
 
 namespace tavimora::linux_platform {
 namespace {
@@ -25,14 +25,10 @@ struct InstanceRequestListener::Connection {
   std::vector<unsigned char> received;
 };
 
-InstanceRequestListener::InstanceRequestListener(UniqueFd listening, std::uint32_t message,
-                                                 WatchReadable watch,
-                                                 std::function<void()> on_request,
+InstanceRequestListener::InstanceRequestListener(UniqueFd listening, WatchReadable watch,
                                                  LineHandler on_line)
     : listening_(std::move(listening)),
-      message_(message),
       watch_(std::move(watch)),
-      on_request_(std::move(on_request)),
       on_line_(std::move(on_line)),
       accept_watch_(watch_(listening_.Get(), [this] { AcceptPending(); })),
       queued_event_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
@@ -58,7 +54,8 @@ void InstanceRequestListener::AcceptPending() {
 
 void InstanceRequestListener::ReadFrom(Connection* connection) {
   retired_.clear();
-  unsigned char buffer[kMaxRequestLineBytes];
+  // Never more than the longest line and its end: a longer one is not read to its end.
+  unsigned char buffer[kMaxRequestBytes + 1];
   const std::size_t wanted = sizeof buffer - connection->received.size();
   const ssize_t got = ::recv(connection->fd.Get(), buffer, wanted, 0);
   if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;  // woken for nothing; wait on
@@ -68,18 +65,14 @@ void InstanceRequestListener::ReadFrom(Connection* connection) {
   }
   auto& received = connection->received;
   received.insert(received.end(), buffer, buffer + got);
-  const bool show_panel = received.size() >= kShowPanelRequestSize &&
-                          IsShowPanelRequest({received.data(), kShowPanelRequestSize}, message_);
   const auto line_end = std::ranges::find(received, '\n');
   const bool line = line_end != received.end();
-  if (!show_panel && !line && received.size() < kMaxRequestLineBytes) return;
+  if (!line && received.size() < sizeof buffer) return;
 
   // Done with reading: the connection leaves the ones being read before anything acts on it.
-  Request request{TakeOut(connection), show_panel, {}};
+  Request request{TakeOut(connection), {}};
   request.connection->watch->SetEnabled(false);
-  if (show_panel) {
-    Queue(std::move(request));
-  } else if (line && on_line_) {
+  if (line && on_line_) {
     request.line.assign(received.begin(), line_end);
     Queue(std::move(request));
   } else {
@@ -105,17 +98,10 @@ void InstanceRequestListener::HandleQueued() {
     // Taken off the queue first: a handler that runs the event loop may come back here.
     Request request = std::move(queued_.front());
     queued_.pop_front();
-    const int fd = request.connection->fd.Get();
-    if (request.show_panel) {
-      on_request_();
-      const unsigned char answer = kShowPanelAnswer;
-      // The sender waits for this byte; if it has given up already, there is nobody to tell.
-      (void)::send(fd, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-    } else {
-      const std::string answer = on_line_(request.line);
-      // Answers are short enough for the socket's buffer; a sender gone gets nothing.
-      (void)::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    }
+    const std::string answer = on_line_(request.line);
+    // Answers are short enough for the socket's buffer; a sender gone gets nothing.
+    (void)::send(request.connection->fd.Get(), answer.data(), answer.size(),
+                 MSG_NOSIGNAL | MSG_DONTWAIT);
     // Its watch has been off since its read: freed here, the sender sees the end now.
   }
 }

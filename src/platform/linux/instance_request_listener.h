@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -13,12 +12,10 @@
 
 namespace tavimora::linux_platform {
 
-// Serves show-panel requests (`message`) on a listening local socket from the event loop: each
-// connection of this user that sends the request gets `on_request` called on this thread and
-// is answered only after it returned. A connection that sends a line of text instead (at most
-// kMaxRequestLineBytes with its '\n') gets `on_line` called with the line, without its end,
-// and what it returns as the answer. Connections of other users, wrong bytes, longer lines
-// and hang-ups are dropped without a call.
+// Serves request lines on a listening local socket from the event loop: each connection of this
+// user that sends a line (at most kMaxRequestBytes before its '\n') gets `on_line` called on
+// this thread with the line, without its end, and what it returns as the answer. Connections
+// of other users, longer lines and hang-ups before a line's end are dropped without a call.
 //
 // No handler runs inside the read of a connection: a complete request takes its connection out
 // of the ones being read, and its handler runs from an event of its own once the read has
@@ -28,8 +25,7 @@ class InstanceRequestListener {
  public:
   using LineHandler = std::function<std::string(std::string_view line)>;
 
-  InstanceRequestListener(UniqueFd listening, std::uint32_t message, WatchReadable watch,
-                          std::function<void()> on_request, LineHandler on_line = {});
+  InstanceRequestListener(UniqueFd listening, WatchReadable watch, LineHandler on_line);
   ~InstanceRequestListener();
   InstanceRequestListener(const InstanceRequestListener&) = delete;
   InstanceRequestListener& operator=(const InstanceRequestListener&) = delete;
@@ -39,8 +35,7 @@ class InstanceRequestListener {
   // A connection whose request is complete, no longer read, waiting for its handler.
   struct Request {
     std::unique_ptr<Connection> connection;
-    bool show_panel = false;
-    std::string line;  // the line without its end, when it is not the show-panel request
+    std::string line;  // without its end
   };
 
   void AcceptPending();
@@ -51,9 +46,7 @@ class InstanceRequestListener {
   void HandleQueued();
 
   UniqueFd listening_;
-  std::uint32_t message_;
   WatchReadable watch_;
-  std::function<void()> on_request_;
   LineHandler on_line_;
   std::unique_ptr<ReadWatch> accept_watch_;
   std::vector<std::unique_ptr<Connection>> connections_;  // oldest first

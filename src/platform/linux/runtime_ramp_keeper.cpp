@@ -60,8 +60,7 @@ fs::path RuntimeRampKeeper::FilePath() const {
 bool RuntimeRampKeeper::CanKeep() {
   std::string unusable;
   if (!UsableFolders(&unusable).empty()) return true;
-  if (!no_place_told_) {
-    no_place_told_ = true;
+  if (no_place_told_.Now()) {
     debug_.Write("Could not keep the captured gamma ramps in any folder (" + unusable +
                  "). Make sure " + folders_.front().string() +
                  " is a folder of yours that only you can open (chmod 700), or remove it, and "

@@ -6,6 +6,7 @@
 
 #include "platform/captured_ramp_keeper.h"
 #include "platform/debug_output.h"
+#include "platform/say_once.h"
 
 namespace tavimora::linux_platform {
 
@@ -38,7 +39,7 @@ class RuntimeRampKeeper : public CapturedRampKeeper {
 
   std::vector<std::filesystem::path> folders_;
   DebugOutput& debug_;
-  bool no_place_told_ = false;
+  SayOnce no_place_told_;
 };
 
 }  // namespace tavimora::linux_platform

@@ -2,35 +2,16 @@
 
 #include <unistd.h>
 
-#include <utility>
+#include "platform/linux/unique_handle.h"
 
 namespace tavimora::linux_platform {
 
-// Owns one file descriptor and closes it when it goes away.
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
-    if (this != &other) Reset(std::exchange(other.fd_, -1));
-    return *this;
-  }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() { Reset(); }
-
-  int Get() const { return fd_; }
-  bool Valid() const { return fd_ >= 0; }
-  explicit operator bool() const { return Valid(); }
-
-  void Reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_ = -1;
+// A file descriptor, closed when it goes away; -1 holds nothing.
+struct FileDescriptor {
+  using Handle = int;
+  static constexpr Handle kNone = -1;
+  static void Free(Handle fd) { ::close(fd); }
 };
+using UniqueFd = UniqueHandle<FileDescriptor>;
 
 }  // namespace tavimora::linux_platform

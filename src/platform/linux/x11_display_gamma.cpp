@@ -32,10 +32,9 @@ struct CrtcWithGamma {
 
 // The name of the first output `crtc` drives; empty when it drives none.
 std::string FirstOutputName(Display* display, XRRScreenResources* resources, RRCrtc crtc) {
-  const std::unique_ptr<XRRCrtcInfo, CrtcInfoFree> info(XRRGetCrtcInfo(display, resources, crtc));
+  const CrtcInfo info(XRRGetCrtcInfo(display, resources, crtc));
   if (!info || info->noutput < 1) return {};
-  const std::unique_ptr<XRROutputInfo, OutputInfoFree> output(
-      XRRGetOutputInfo(display, resources, info->outputs[0]));
+  const OutputInfo output(XRRGetOutputInfo(display, resources, info->outputs[0]));
   return output ? std::string(output->name, static_cast<std::size_t>(output->nameLen))
                 : std::string();
 }
@@ -43,26 +42,23 @@ std::string FirstOutputName(Display* display, XRRScreenResources* resources, RRC
 // Every CRTC that shows something and has curves to set, the primary output's first.
 std::vector<CrtcWithGamma> ActiveCrtcs(Display* display) {
   const Window root = DefaultRootWindow(display);
-  const std::unique_ptr<XRRScreenResources, ResourcesFree> resources(
-      XRRGetScreenResourcesCurrent(display, root));
+  const ScreenResources resources(XRRGetScreenResourcesCurrent(display, root));
   if (!resources) return {};
   std::vector<RRCrtc> crtcs;
   if (const RROutput primary = XRRGetOutputPrimary(display, root); primary != 0) {
-    const std::unique_ptr<XRROutputInfo, OutputInfoFree> output(
-        XRRGetOutputInfo(display, resources.get(), primary));
+    const OutputInfo output(XRRGetOutputInfo(display, resources.Get(), primary));
     if (output && output->crtc != 0) crtcs.push_back(output->crtc);
   }
   for (int i = 0; i < resources->ncrtc; ++i) {
     const RRCrtc crtc = resources->crtcs[i];
     if (std::find(crtcs.begin(), crtcs.end(), crtc) != crtcs.end()) continue;
-    const std::unique_ptr<XRRCrtcInfo, CrtcInfoFree> info(
-        XRRGetCrtcInfo(display, resources.get(), crtc));
+    const CrtcInfo info(XRRGetCrtcInfo(display, resources.Get(), crtc));
     if (info && info->mode != 0) crtcs.push_back(crtc);
   }
   std::vector<CrtcWithGamma> active;
   for (const RRCrtc crtc : crtcs) {
     if (const int size = XRRGetCrtcGammaSize(display, crtc); size > 0) {
-      active.push_back({crtc, size, FirstOutputName(display, resources.get(), crtc)});
+      active.push_back({crtc, size, FirstOutputName(display, resources.Get(), crtc)});
     }
   }
   return active;
@@ -74,7 +70,7 @@ std::vector<CrtcWithGamma> ActiveCrtcs(Display* display) {
 struct X11DisplayGamma::Crtcs {
   struct Crtc {
     RRCrtc id;
-    std::unique_ptr<XRRCrtcGamma, GammaFree> curves;
+    CrtcGamma curves;
     std::string name;
   };
 
@@ -91,7 +87,7 @@ struct X11DisplayGamma::Crtcs {
         known->name = std::move(name);
         resolved.push_back(std::move(*known));
       } else if (XRRCrtcGamma* curves = XRRAllocGamma(size)) {
-        resolved.push_back({id, std::unique_ptr<XRRCrtcGamma, GammaFree>(curves), std::move(name)});
+        resolved.push_back({id, CrtcGamma(curves), std::move(name)});
       }
     }
     x.ReadEvents(QueuedAlready);  // a change told meanwhile is told again after the call
@@ -251,8 +247,8 @@ bool X11DisplayGamma::ReadRamp(DisplayId display, GammaRamp& ramp) {
   if (!c) return false;
   CrtcCall on(*this, *c);
   const Crtcs::Crtc* crtc = c->Find(display);
-  std::unique_ptr<XRRCrtcGamma, GammaFree> gamma;
-  if (crtc != nullptr) gamma.reset(XRRGetCrtcGamma(c->display, crtc->id));
+  CrtcGamma gamma;
+  if (crtc != nullptr) gamma.Reset(XRRGetCrtcGamma(c->display, crtc->id));
   if (on.call.TakeLateError()) c->Refused();  // a reply came: every earlier request is handled
   if (!gamma || gamma->size != crtc->curves->size || on.trap.Failed()) {
     if (crtc != nullptr) c->stale = true;

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/linux/unique_handle.h"
 #include "platform/linux/x11_error_trap.h"
 
 namespace tavimora::linux_platform {
@@ -28,24 +29,23 @@ std::vector<unsigned long> Property(Display* display, ::Window window, Atom prop
   Atom actual_type = None;
   int actual_format = 0;
   unsigned long count = 0, remaining = 0;
-  unsigned char* data = nullptr;
+  UniquePointer<unsigned char, XFree> data;
   std::vector<unsigned long> items;
-  const int status = XGetWindowProperty(display, window, property, 0, most, False, type,
-                                        &actual_type, &actual_format, &count, &remaining, &data);
+  const int status =
+      XGetWindowProperty(display, window, property, 0, most, False, type, &actual_type,
+                         &actual_format, &count, &remaining, data.Receive());
   if (status == Success && data && actual_format == 32) {
-    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    const auto* values = reinterpret_cast<const unsigned long*>(data.Get());
     items.assign(values, values + count);
   }
-  if (data) XFree(data);
   return items;
 }
 
 ::Window ParentOf(Display* display, ::Window window) {
   ::Window root = 0, parent = 0;
-  ::Window* children = nullptr;
+  UniquePointer<::Window, XFree> children;
   unsigned int count = 0;
-  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-  if (children) XFree(children);
+  if (!XQueryTree(display, window, &root, &parent, children.Receive(), &count)) return 0;
   return parent;
 }
 

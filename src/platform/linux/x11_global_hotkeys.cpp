@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/linux/unique_handle.h"
 #include "platform/linux/x11_error_trap.h"
 
 namespace tavimora::linux_platform {
@@ -54,15 +55,14 @@ constexpr unsigned int kCombinationMasks = ControlMask | Mod1Mask | ShiftMask | 
 // The modifier bit that NumLock sets on this server, 0 when none.
 unsigned int NumLockMask(Display* display) {
   const KeyCode num_lock = XKeysymToKeycode(display, XK_Num_Lock);
-  XModifierKeymap* map = XGetModifierMapping(display);
-  if (map == nullptr) return 0;
+  const UniquePointer<XModifierKeymap, XFreeModifiermap> map(XGetModifierMapping(display));
+  if (!map) return 0;
   unsigned int mask = 0;
   for (int modifier = 0; modifier < 8 && num_lock != 0; ++modifier) {
     for (int k = 0; k < map->max_keypermod; ++k) {
       if (map->modifiermap[modifier * map->max_keypermod + k] == num_lock) mask = 1u << modifier;
     }
   }
-  XFreeModifiermap(map);
   return mask;
 }
 

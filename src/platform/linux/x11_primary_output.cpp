@@ -16,11 +16,9 @@ namespace {
 
 // The rectangle of `output` when it is on, else nullopt.
 std::optional<Rect> OutputBounds(Display* display, XRRScreenResources* resources, RROutput output) {
-  const std::unique_ptr<XRROutputInfo, OutputInfoFree> info(
-      XRRGetOutputInfo(display, resources, output));
+  const OutputInfo info(XRRGetOutputInfo(display, resources, output));
   if (!info || info->crtc == 0) return std::nullopt;
-  const std::unique_ptr<XRRCrtcInfo, CrtcInfoFree> crtc(
-      XRRGetCrtcInfo(display, resources, info->crtc));
+  const CrtcInfo crtc(XRRGetCrtcInfo(display, resources, info->crtc));
   if (!crtc || crtc->mode == 0 || crtc->width == 0 || crtc->height == 0) return std::nullopt;
   return Rect{crtc->x, crtc->y, crtc->x + static_cast<int>(crtc->width),
               crtc->y + static_cast<int>(crtc->height)};
@@ -36,14 +34,13 @@ Rect WholeRoot(Display* display) {
 Rect PrimaryOutputBounds(Display* display) {
   X11ErrorTrap trap(display);
   const ::Window root = DefaultRootWindow(display);
-  const std::unique_ptr<XRRScreenResources, ResourcesFree> resources(
-      XRRGetScreenResourcesCurrent(display, root));
+  const ScreenResources resources(XRRGetScreenResourcesCurrent(display, root));
   if (!resources) return WholeRoot(display);
   if (const RROutput primary = XRRGetOutputPrimary(display, root); primary != 0) {
-    if (const auto rect = OutputBounds(display, resources.get(), primary)) return *rect;
+    if (const auto rect = OutputBounds(display, resources.Get(), primary)) return *rect;
   }
   for (int i = 0; i < resources->noutput; ++i) {
-    if (const auto rect = OutputBounds(display, resources.get(), resources->outputs[i])) {
+    if (const auto rect = OutputBounds(display, resources.Get(), resources->outputs[i])) {
       return *rect;
     }
   }

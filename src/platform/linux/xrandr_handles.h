@@ -5,22 +5,14 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-#include <memory>
+#include "platform/linux/unique_handle.h"
 
 namespace tavimora::linux_platform {
 
-struct ResourcesFree {
-  void operator()(XRRScreenResources* resources) const { XRRFreeScreenResources(resources); }
-};
-struct OutputInfoFree {
-  void operator()(XRROutputInfo* info) const { XRRFreeOutputInfo(info); }
-};
-struct CrtcInfoFree {
-  void operator()(XRRCrtcInfo* info) const { XRRFreeCrtcInfo(info); }
-};
-struct GammaFree {
-  void operator()(XRRCrtcGamma* gamma) const { XRRFreeGamma(gamma); }
-};
+using ScreenResources = UniquePointer<XRRScreenResources, XRRFreeScreenResources>;
+using OutputInfo = UniquePointer<XRROutputInfo, XRRFreeOutputInfo>;
+using CrtcInfo = UniquePointer<XRRCrtcInfo, XRRFreeCrtcInfo>;
+using CrtcGamma = UniquePointer<XRRCrtcGamma, XRRFreeGamma>;
 
 // The monitor setup changes rarely, and only this mask of RandR events tells of it.
 inline constexpr int kSetupChangeMask =

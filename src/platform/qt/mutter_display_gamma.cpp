@@ -150,7 +150,7 @@ void MutterDisplayGamma::LookUp() {
 void MutterDisplayGamma::TakeResources(const QDBusMessage& reply) {
   looking_up_ = false;
   if (const std::optional<Resources> resources = ReadResources(reply)) {
-    failure_told_ = false;
+    failure_told_.Rearm();
     std::vector<std::uint32_t> order;
     const bool has_primary =
         resources->primary &&
@@ -239,7 +239,7 @@ void MutterDisplayGamma::CurvesRead(std::uint32_t id, std::uint32_t serial,
   }
   bool news = false;
   if (curves) {
-    failure_told_ = false;
+    failure_told_.Rearm();
     if (serial == serial_) crtc->current = true;
     news = TakeShown(*crtc, std::move(*curves));
   } else if (reply.type() == QDBusMessage::ErrorMessage) {
@@ -258,11 +258,11 @@ bool MutterDisplayGamma::TakeShown(Crtc& crtc, Curves curves) {
   }
   if (crtc.queued) return false;  // newer curves are on their way
   if (curves == crtc.shown) {
-    crtc.difference_told = false;
+    crtc.difference_told.Rearm();
     return false;
   }
   crtc.shown = std::move(curves);
-  return !std::exchange(crtc.difference_told, true);
+  return crtc.difference_told.Now();
 }
 
 void MutterDisplayGamma::CurvesSet(std::uint32_t id, std::uint32_t serial,
@@ -270,7 +270,7 @@ void MutterDisplayGamma::CurvesSet(std::uint32_t id, std::uint32_t serial,
   Crtc* crtc = Find(id);
   if (crtc == nullptr) return;
   if (reply.type() == QDBusMessage::ReplyMessage) {
-    failure_told_ = false;
+    failure_told_.Rearm();
   } else {
     CallFailed(serial, reply);
     crtc->read_wanted = true;  // what it shows instead
@@ -288,7 +288,7 @@ void MutterDisplayGamma::CallFailed(std::uint32_t serial, const QDBusMessage& re
 }
 
 void MutterDisplayGamma::TellFailure(const QDBusMessage& reply) {
-  if (std::exchange(failure_told_, true)) return;
+  if (!failure_told_.Now()) return;
   debug_.Write("A call to GNOME's display configuration failed (" +
                reply.errorMessage().toStdString() +
                "): the screens keep their colours until it answers again.");

@@ -10,6 +10,7 @@
 
 #include "platform/debug_output.h"
 #include "platform/display_gamma.h"
+#include "platform/say_once.h"
 
 class QDBusMessage;
 class QDBusPendingCallWatcher;
@@ -66,7 +67,7 @@ class MutterDisplayGamma : public QObject, public DisplayGamma {
     bool setting = false;          // the call in flight sets curves
     std::optional<Curves> queued;  // to set once the call in flight is answered
     bool read_wanted = false;      // to read once the call in flight is answered
-    bool difference_told = false;  // since the service last showed the curves set
+    SayOnce difference_told;       // since the service last showed the curves set
   };
 
   template <typename Answered>
@@ -92,7 +93,7 @@ class MutterDisplayGamma : public QObject, public DisplayGamma {
   bool looking_up_ = false;
   bool look_again_ = false;
   bool tell_once_read_ = false;
-  bool failure_told_ = false;
+  SayOnce failure_told_;
   std::optional<std::uint32_t> serial_;
   std::vector<Crtc> crtcs_;
   std::map<std::uint32_t, std::string> names_;  // of the first output on each CRTC

@@ -3,7 +3,9 @@
 #include <QImageReader>
 #include <QResource>
 
+#include "platform/linux/stderr_debug_output.h"
 #include "platform/qt/png_picture.h"
+#include "platform/say_once.h"
 
 namespace tavimora::qt {
 
@@ -31,16 +33,24 @@ QByteArray Embedded(const QString& path) {
 
 }  // namespace
 
+PictureCache::PictureCache(DebugOutput& debug) : debug_(debug) {}
+
+DebugOutput& PictureCache::StandardError() {
+  static linux_platform::StderrDebugOutput output;
+  return output;
+}
+
 QSize PictureCache::NaturalSize(const QString& asset) {
   auto found = natural_sizes_.constFind(asset);
   if (found != natural_sizes_.constEnd()) return *found;
   // The header tells the size; the pixels are decoded when the picture is drawn.
   const QSize size = PngSize(Embedded(RenditionPath(asset)));
   if (size.isEmpty()) {
-    qWarning(
-        "Tavimora: the picture \"%s\" is missing from the program's artwork; it is left "
-        "out. Rebuild the program with assets/%s.svg in place.",
-        qUtf8Printable(asset), qUtf8Printable(asset));
+    debug_.Write(QStringLiteral("Tavimora: the picture \"%1\" is missing from the program's "
+                                "artwork; it is left out. Rebuild the program with "
+                                "assets/%1.svg in place.")
+                     .arg(asset)
+                     .toStdString());
   }
   natural_sizes_.insert(asset, size);
   return size;
@@ -73,14 +83,14 @@ QImage PictureCache::DrawFromSvg(const QString& asset, QSize pixel_size) {
   if (!image.isNull()) return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   // Sharp pictures at this scale need the plugin, which comes with Qt's SVG library: the
   // picture is still shown, scaled from the PNG at its own size.
-  static bool warned = false;
-  if (!warned) {
-    warned = true;
-    qWarning(
-        "Tavimora: the pictures cannot be drawn sharp at this display scale (%s: %s); "
-        "they are scaled from their stored size and look softer. Install Qt's SVG image "
-        "plugin (package libqt6svg6) to have them sharp.",
-        qUtf8Printable(SvgPath(asset)), qUtf8Printable(reader.errorString()));
+  static SayOnce said;
+  if (said.Now()) {
+    debug_.Write(QStringLiteral("Tavimora: the pictures cannot be drawn sharp at this display "
+                                "scale (%1: %2); they are scaled from their stored size and "
+                                "look softer. Install Qt's SVG image plugin (package "
+                                "libqt6svg6) to have them sharp.")
+                     .arg(SvgPath(asset), reader.errorString())
+                     .toStdString());
   }
   return DecodePng(Embedded(RenditionPath(asset)))
       .scaled(pixel_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/linux/unique_handle.h"
+
 namespace tavimora::wayland_platform {
 
 void DisconnectDisplay::operator()(wl_display* display) const {
@@ -35,10 +37,10 @@ constexpr wl_registry_listener kSearchListener{OnGlobal, OnGlobalRemove};
 
 bool Offers(wl_display* display, std::string_view interface) {
   Search search{interface};
-  wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &kSearchListener, &search);
+  const linux_platform::UniquePointer<wl_registry, wl_registry_destroy> registry(
+      wl_display_get_registry(display));
+  wl_registry_add_listener(registry.Get(), &kSearchListener, &search);
   const bool answered = wl_display_roundtrip(display) >= 0;
-  wl_registry_destroy(registry);
   return answered && search.found;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/win32/failure_report.h"
 
-#include <mutex>
-#include <set>
 #include <string>
 
 #include "platform/win32/debug_string_output.h"
@@ -9,13 +7,8 @@
 
 namespace tavimora::win32 {
 
-void ReportFailureOnce(std::string_view what, DWORD error) {
-  static std::mutex guard;
-  static std::set<std::string, std::less<>> reported;
-  {
-    const std::lock_guard lock(guard);
-    if (!reported.emplace(what).second) return;
-  }
+void ReportFailureOnce(SayOnce& said, std::string_view what, DWORD error) {
+  if (!said.Now()) return;
   DebugStringOutput().Write(std::string(what) + " failed: " + SystemErrorText(error));
 }
 

@@ -75,7 +75,7 @@ std::string GdiDisplayGamma::NameOf(DisplayId display) {
 bool GdiDisplayGamma::ReadRamp(DisplayId display, GammaRamp& ramp) {
   const std::optional<std::wstring> device = DeviceName(display);
   const bool read = device && calls_.GetRamp(*device, ramp);
-  ReportFailure(!read, read_failure_reported_,
+  ReportFailure(!read, read_failure_said_,
                 "Could not read the display's gamma ramp: the filter cannot change the colours "
                 "of the screen.");
   return read;
@@ -153,9 +153,12 @@ void GdiDisplayGamma::StopListening() {
   change_listener_.reset();
 }
 
-void GdiDisplayGamma::ReportFailure(bool failed, bool& reported, const char* line) {
-  if (failed && !reported) debug_.Write(line);
-  reported = failed;
+void GdiDisplayGamma::ReportFailure(bool failed, SayOnce& said, const char* line) {
+  if (!failed) {
+    said.Rearm();
+  } else if (said.Now()) {
+    debug_.Write(line);
+  }
 }
 
 }  // namespace tavimora::win32

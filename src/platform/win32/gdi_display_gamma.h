@@ -9,6 +9,7 @@
 
 #include "platform/debug_output.h"
 #include "platform/display_gamma.h"
+#include "platform/say_once.h"
 #include "platform/win32/gdi_gamma_calls.h"
 #include "platform/win32/message_window.h"
 
@@ -53,7 +54,7 @@ class GdiDisplayGamma : public DisplayGamma {
   // The device's name, from the last listing, or listed again when it is not there.
   std::optional<std::wstring> DeviceName(DisplayId display);
   // Writes `line` the first time of a run of failures.
-  void ReportFailure(bool failed, bool& reported, const char* line);
+  void ReportFailure(bool failed, SayOnce& said, const char* line);
   static void CALLBACK DesktopSwitched(HWINEVENTHOOK hook, DWORD event, HWND, LONG, LONG, DWORD,
                                        DWORD);
   void StopListening();
@@ -65,7 +66,7 @@ class GdiDisplayGamma : public DisplayGamma {
   std::unique_ptr<MessageWindow> change_listener_;
   bool session_notices_ = false;
   HWINEVENTHOOK desktop_switch_hook_ = nullptr;
-  bool read_failure_reported_ = false;
+  SayOnce read_failure_said_;
 };
 
 }  // namespace tavimora::win32

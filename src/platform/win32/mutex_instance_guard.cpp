@@ -9,12 +9,14 @@
 namespace tavimora::win32 {
 
 MutexInstanceGuard::MutexInstanceGuard(const InstanceIdentity& identity,
-                                       std::string main_window_title,
+                                       std::string main_window_title, DebugOutput& debug,
                                        std::chrono::milliseconds answer_wait)
     : mutex_name_(identity.name),
       window_title_(std::move(main_window_title)),
       message_(identity.show_panel_message),
-      answer_wait_(answer_wait) {}
+      show_panel_request_(identity.show_panel_request),
+      answer_wait_(answer_wait),
+      debug_(debug) {}
 
 // The first instance keeps the mutex for the life of its guard, which the program keeps to
 // the end of the process; the system would close it then anyway.
@@ -27,7 +29,7 @@ bool MutexInstanceGuard::TryBecomeFirst() {
   mutex_.reset(CreateMutexW(nullptr, FALSE, Utf8ToWide(mutex_name_).c_str()));
   if (!mutex_) {
     // Unchecked, this copy could run beside another one and dim the screen twice.
-    OutputDebugStringA("Could not create the single-instance mutex, so this copy ends.");
+    debug_.Write("Could not create the single-instance mutex, so this copy ends.");
     return false;
   }
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
@@ -38,34 +40,21 @@ bool MutexInstanceGuard::TryBecomeFirst() {
   return true;
 }
 
-void MutexInstanceGuard::SendShowPanel() {
-  // No window yet: the first instance is still starting, and this start ends all the same.
-  const HWND first_window = FirstWindow();
-  if (first_window == nullptr) return;
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(first_window, message_, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                      static_cast<UINT>(answer_wait_.count()), &ignored);
-}
-
-void MutexInstanceGuard::Listen(std::function<void()> on_show_panel) {
-  on_show_panel_ = std::move(on_show_panel);
-}
-
 HWND MutexInstanceGuard::FirstWindow() const {
   return FindWindowW(nullptr, Utf8ToWide(window_title_).c_str());
 }
 
 RequestReply MutexInstanceGuard::SendRequest(std::string_view line) {
+  // No window yet: the first instance is still starting, and nobody listens.
   const HWND first_window = FirstWindow();
-  if (first_window == nullptr) return {};  // nobody listening
+  if (first_window == nullptr) return {};
   std::optional<std::string> answer =
       SendCopyDataRequest(first_window, line, answer_wait_, kMaxAnswerBytes);
   if (!answer) return {RequestReply::Fate::kNoAnswer, {}};
   return {RequestReply::Fate::kAnswered, std::move(*answer)};
 }
 
-void MutexInstanceGuard::ListenForRequests(
-    std::function<std::string(std::string_view line)> on_request) {
+void MutexInstanceGuard::Listen(std::function<std::string(std::string_view line)> on_request) {
   on_request_ = std::move(on_request);
 }
 
@@ -77,9 +66,9 @@ bool MutexInstanceGuard::AnswerCopyData(HWND window, WPARAM wparam, LPARAM lpara
 
 bool MutexInstanceGuard::AnswerMessage(UINT message) {
   // Without the mutex the title may be another instance's to answer for.
-  if (message != message_ || !first_ || !on_show_panel_) return false;
+  if (message != message_ || !first_ || !on_request_) return false;
   // The sender waits until this returns.
-  on_show_panel_();
+  on_request_(show_panel_request_);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/debug_output.h"
 #include "platform/instance_guard.h"
 #include "platform/win32/unique_handle.h"
 
@@ -13,7 +14,7 @@ namespace tavimora::win32 {
 
 // One instance per logon: a named mutex in the session's namespace marks the first instance,
 // which lives as long as its process; a later start finds the first one's main window by its
-// title and sends it the show-panel message.
+// title and hands it its request line as WM_COPYDATA (see copy_data_request.h).
 class MutexInstanceGuard : public InstanceGuard {
  public:
   // How long a second start waits for the first to handle its message before it ends all the
@@ -21,26 +22,27 @@ class MutexInstanceGuard : public InstanceGuard {
   static constexpr std::chrono::milliseconds kDefaultAnswerWait{5000};
 
   // The identity and the title of the main window belong to the program and are used exactly
-  // as given, since other copies of the program look for them.
+  // as given, since other copies of the program look for them. What goes wrong is said on
+  // `debug`, which must outlive the guard.
   MutexInstanceGuard(const InstanceIdentity& identity, std::string main_window_title,
+                     DebugOutput& debug,
                      std::chrono::milliseconds answer_wait = kDefaultAnswerWait);
   ~MutexInstanceGuard() override;
   MutexInstanceGuard(const MutexInstanceGuard&) = delete;
   MutexInstanceGuard& operator=(const MutexInstanceGuard&) = delete;
 
   bool TryBecomeFirst() override;
-  void SendShowPanel() override;
-  // The main window's procedure hands its messages to AnswerMessage, which calls
-  // `on_show_panel` from now on.
-  void Listen(std::function<void()> on_show_panel) override;
-  // The request goes as WM_COPYDATA to the first instance's main window (see
-  // copy_data_request.h), which hands it to AnswerCopyData.
+  // The request goes as WM_COPYDATA to the first instance's main window, which hands it to
+  // AnswerCopyData.
   RequestReply SendRequest(std::string_view line) override;
-  void ListenForRequests(std::function<std::string(std::string_view line)> on_request) override;
+  // The main window's procedure hands its messages to AnswerCopyData and AnswerMessage, which
+  // call `on_request` from now on.
+  void Listen(std::function<std::string(std::string_view line)> on_request) override;
 
-  // For the main window's procedure: true when `message` was a later start's request, now
-  // handled (its result stays 0, which the sender ignores); false for any other message, and
-  // for every message before Listen.
+  // For the main window's procedure: true when `message` was the show-panel message of an
+  // earlier copy's start, now handled as the identity's show-panel request line (its result
+  // stays 0, which the sender ignores, and the answer goes nowhere); false for any other
+  // message, and for every message before Listen.
   bool AnswerMessage(UINT message);
   // For the main window's procedure, with a WM_COPYDATA that `window` received: true when it
   // was a later start's request line, now answered or refused.
@@ -54,10 +56,11 @@ class MutexInstanceGuard : public InstanceGuard {
   std::string mutex_name_;
   std::string window_title_;
   std::uint32_t message_;
+  std::string show_panel_request_;
   std::chrono::milliseconds answer_wait_;
+  DebugOutput& debug_;
   KernelHandle mutex_;
   bool first_ = false;
-  std::function<void()> on_show_panel_;
   std::function<std::string(std::string_view line)> on_request_;
 };
 

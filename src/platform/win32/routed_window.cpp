@@ -33,7 +33,8 @@ bool EnsureClass(const RoutedWindowShape& shape) {
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.lpszClassName = shape.class_name;
   if (RegisterClassExW(&window_class) == 0) {
-    ReportFailureOnce("Registering the window class (RegisterClassExW)");
+    static SayOnce said;
+    ReportFailureOnce(said, "Registering the window class (RegisterClassExW)");
     return false;
   }
   registered.insert(shape.class_name);
@@ -52,7 +53,10 @@ RoutedWindow CreateRoutedWindow(const RoutedWindowShape& shape, MessageTarget& t
   RoutedWindow window(CreateWindowExW(shape.extended_style, shape.class_name, shape.title,
                                       shape.style, 0, 0, shape.width, shape.height, shape.parent,
                                       nullptr, GetModuleHandleW(nullptr), &target));
-  if (!window) ReportFailureOnce("Creating a window (CreateWindowExW)");
+  if (!window) {
+    static SayOnce said;
+    ReportFailureOnce(said, "Creating a window (CreateWindowExW)");
+  }
   return window;
 }
 

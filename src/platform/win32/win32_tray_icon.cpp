@@ -81,7 +81,8 @@ void Win32TrayIcon::ShowNotice(const std::string& title, const std::string& text
   Utf8ToWide(title).copy(data.szInfoTitle, std::size(data.szInfoTitle) - 1);
   Utf8ToWide(text).copy(data.szInfo, std::size(data.szInfo) - 1);
   if (!Shell_NotifyIconW(NIM_MODIFY, &data)) {
-    ReportFailureOnce("Showing a notice at the tray icon (Shell_NotifyIconW)");
+    static SayOnce said;
+    ReportFailureOnce(said, "Showing a notice at the tray icon (Shell_NotifyIconW)");
   }
 }
 
@@ -107,7 +108,8 @@ void Win32TrayIcon::Add() {
   // "TaskbarCreated" brings the icon in once it is there. The shell also sends that message
   // when the icons are still there (after a change of scale, say): then the icon is renewed.
   if (!Shell_NotifyIconW(NIM_ADD, &data) && !Shell_NotifyIconW(NIM_MODIFY, &data)) {
-    ReportFailureOnce("Adding the tray icon (Shell_NotifyIconW)");
+    static SayOnce said;
+    ReportFailureOnce(said, "Adding the tray icon (Shell_NotifyIconW)");
   }
 }
 

@@ -1,12 +1,12 @@
-#include "platform/linux/show_panel_request.h"
+#include "platform/linux/instance_request_sender.h"
 
 #include <poll.h>
 #include <sys/socket.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
 
 #include "platform/linux/local_socket.h"
 
@@ -39,17 +39,6 @@ bool SendAll(int fd, std::span<const unsigned char> bytes, Deadline deadline) {
   return true;
 }
 
-bool ReceiveAnswer(int fd, Deadline deadline) {
-  for (;;) {
-    unsigned char answer;
-    const ssize_t received = ::recv(fd, &answer, 1, 0);
-    if (received == 1) return true;
-    if (received == 0) return false;  // hung up without answering
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN || !WaitFor(fd, POLLIN, deadline)) return false;
-  }
-}
-
 // Everything the receiver sends until it hangs up, if that is at most `limit` bytes.
 std::optional<std::string> ReceiveUntilHangUp(int fd, std::size_t limit, Deadline deadline) {
   std::string received;
@@ -79,32 +68,10 @@ UniqueFd ConnectToFirst(const std::filesystem::path& socket, Deadline deadline,
 
 }  // namespace
 
-std::array<unsigned char, kShowPanelRequestSize> ShowPanelRequestBytes(std::uint32_t message) {
-  std::array<unsigned char, kShowPanelRequestSize> bytes;
-  std::memcpy(bytes.data(), &message, bytes.size());
-  return bytes;
-}
-
-bool IsShowPanelRequest(std::span<const unsigned char> bytes, std::uint32_t message) {
-  const auto expected = ShowPanelRequestBytes(message);
-  return std::ranges::equal(bytes, expected);
-}
-
-ShowPanelDelivery SendShowPanelRequest(const std::filesystem::path& socket, std::uint32_t message,
-                                       std::chrono::milliseconds wait) {
-  const Deadline deadline = std::chrono::steady_clock::now() + wait;
-  const UniqueFd fd = ConnectToFirst(socket, deadline);
-  if (!fd) return ShowPanelDelivery::kNobodyListening;
-  if (!SendAll(fd.Get(), ShowPanelRequestBytes(message), deadline))
-    return ShowPanelDelivery::kNoAnswer;
-  return ReceiveAnswer(fd.Get(), deadline) ? ShowPanelDelivery::kHandled
-                                           : ShowPanelDelivery::kNoAnswer;
-}
-
 RequestReply SendRequestLine(const std::filesystem::path& socket, std::string_view line,
-                             std::chrono::milliseconds wait, std::size_t max_answer) {
+                             std::chrono::milliseconds wait) {
   using Fate = RequestReply::Fate;
-  if (line.size() >= kMaxRequestLineBytes || line.find('\n') != std::string_view::npos) {
+  if (line.size() > kMaxRequestBytes || line.find('\n') != std::string_view::npos) {
     return {Fate::kNobodyListening, {}};
   }
   const Deadline deadline = std::chrono::steady_clock::now() + wait;
@@ -116,7 +83,7 @@ RequestReply SendRequestLine(const std::filesystem::path& socket, std::string_vi
   request += '\n';
   const auto* bytes = reinterpret_cast<const unsigned char*>(request.data());
   if (!SendAll(fd.Get(), {bytes, request.size()}, deadline)) return {Fate::kNoAnswer, {}};
-  std::optional<std::string> answer = ReceiveUntilHangUp(fd.Get(), max_answer, deadline);
+  std::optional<std::string> answer = ReceiveUntilHangUp(fd.Get(), kMaxAnswerBytes, deadline);
   if (!answer) return {Fate::kNoAnswer, {}};
   return {Fate::kAnswered, std::move(*answer)};
 }
