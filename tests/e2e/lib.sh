@@ -79,10 +79,14 @@ terminate_program() {
 }
 
 # Runs a check every 50 ms until it succeeds; fails the test with $1 after 10 s.
-wait_until() {
-  local failure=$1
-  shift
-  for _ in $(seq 200); do
+wait_until() { wait_within 10 "$@"; }
+
+# wait_within SECONDS FAILURE CHECK...: wait_until with a bound of its own, for what comes
+# only after several of the program's own waits.
+wait_within() {
+  local rounds=$(($1 * 20)) failure=$2
+  shift 2
+  for _ in $(seq "$rounds"); do
     "$@" && return 0
     sleep 0.05
   done

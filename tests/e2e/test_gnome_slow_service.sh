@@ -19,16 +19,6 @@ start_compositor --no-gamma 256
 level_20="red=64224 green=62258 blue=58981"
 level_50="red=62258 green=57343 blue=49151"
 both_at() { [ "$(service Top 60)" = "$1" ] && [ "$(service Top 61)" = "$1" ]; }
-# Waits as wait_until does, long enough for a few of the slow service's answers in a row.
-wait_for_answers() {
-  local failure=$1
-  shift
-  for _ in $(seq 600); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "$failure"
-}
 # Runs the program with a command; sets $out and $status.
 command_run() {
   status=0
@@ -46,7 +36,7 @@ start_program
 command_run --status
 expect_eq "$status" 0 "--status while the service has not answered yet"
 hover_slides
-wait_for_answers "the CRTCs never showed level 20 once the service answered" both_at "$level_20"
+wait_within 30 "the CRTCs never showed level 20 once the service answered" both_at "$level_20"
 
 service Delay 3000
 command_run --level 50
@@ -54,7 +44,7 @@ expect_eq "$status" 0 "--level 50 while the service is slow"
 command_run --status
 expect_eq "$status/$(grep -c '^level=50$' <<<"$out")" "0/1" "--status while the service is slow"
 hover_slides
-wait_for_answers "the CRTCs never showed level 50 once the service answered" both_at "$level_50"
+wait_within 30 "the CRTCs never showed level 50 once the service answered" both_at "$level_50"
 
 # An answer later than the calls' limit is a failure, written once, and nothing waits for it.
 service Delay 11000
@@ -65,10 +55,10 @@ expect_eq "$status" 0 "--status while the service does not answer"
 failed="^A call to GNOME's display configuration failed \\(.*\\): the screens keep their colours until it answers again\\.$"
 failures() { grep -cE -- "$failed" "$log" || true; }
 has_failed() { [ "$(failures)" -ge 1 ]; }
-wait_for_answers "the unanswered call was never told" has_failed
+wait_within 30 "the unanswered call was never told" has_failed
 service Delay 0
 level_60="red=61602 green=55704 blue=45874"
-wait_for_answers "the CRTCs never showed level 60 once the service answered again" both_at "$level_60"
+wait_within 30 "the CRTCs never showed level 60 once the service answered again" both_at "$level_60"
 expect_eq "$(failures)" 1 "lines that tell of the unanswered calls"
 
 # The own ramps go back before the program ends.

@@ -25,27 +25,17 @@ expect_eq "$("$program" --status)" "level=20
 filter=on
 refused=WL-1" "status while the output is refused"
 
-# The questions wait 5 s, then 10 s: longer than wait_until's bound.
-wait_long() {
-  local failure=$1
-  shift
-  for _ in $(seq 600); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "$failure"
-}
 compositor_lines() { grep -cxF -- "$1" "$compositor_log" 2>/dev/null || true; }
 
 # Asked again after a wait of 5 s, at the ramp check that follows.
 asked_again() { [ "$(compositor_lines "refused 1")" -ge 2 ]; }
-wait_long "the program did not ask again" asked_again
+wait_within 30 "the program did not ask again" asked_again
 expect_eq "$(compositor_lines "refused 1")" "2" "questions within the first wait"
 
 kill -USR2 "$compositor_pid"  # the other client lets go
 wait_for_compositor "let go 1"
 level_back() { [ "$(compositor_lines "$level_20")" -ge 2 ]; }
-wait_long "the output given back never got the level again" level_back
+wait_within 30 "the output given back never got the level again" level_back
 wait_for_line "Display WL-1 shows the filter's gamma ramps again."
 expect_eq "$("$program" --status)" "level=20
 filter=on
