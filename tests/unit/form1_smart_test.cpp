@@ -25,6 +25,16 @@ constexpr std::int64_t kBeijingSunrise = 1774045016;
 // The program's event lies within a minute of the reference: these moments are on its sides.
 constexpr std::int64_t kMargin = kMinute;
 
+// A session of its own with smart adjustment on at Tromsø and the saved level 40, for cases
+// that each need a fresh start.
+void SmartInTromso(sim::SimPlatform& session) {
+  auto& config = session.settings.keys[kConfigKey];
+  config["pos"] = {ValueType::Dword, 40, {}};
+  config["smart"] = {ValueType::Dword, 1, {}};
+  config["lat"] = {ValueType::String, 0, "69.6492"};
+  config["lon"] = {ValueType::String, 0, "18.9553"};
+}
+
 class SmartTest : public Form1Test {
  protected:
   void SetUp() override {
@@ -281,11 +291,7 @@ TEST_F(SmartTest, ANightOrDayShorterThanTheFadeTurnsTheLevelBack) {
   for (const Case& c : cases) {
     sim::SimPlatform session;
     Forms program;
-    auto& config = session.settings.keys[kConfigKey];
-    config["pos"] = {ValueType::Dword, 40, {}};
-    config["smart"] = {ValueType::Dword, 1, {}};
-    config["lat"] = {ValueType::String, 0, "69.6492"};
-    config["lon"] = {ValueType::String, 0, "18.9553"};
+    SmartInTromso(session);
     session.wall_clock.start = c.first_event - kHour;
     session.wall_clock.utc_offset = c.utc_offset_hours * kHour;
     CreateForms(session.platform, program);
@@ -336,11 +342,7 @@ TEST_F(SmartTest, AFadeAfterAShortDayStartsFromTheLevelShown) {
   for (const Case& c : cases) {
     sim::SimPlatform session;
     Forms program;
-    auto& config = session.settings.keys[kConfigKey];
-    config["pos"] = {ValueType::Dword, 40, {}};
-    config["smart"] = {ValueType::Dword, 1, {}};
-    config["lat"] = {ValueType::String, 0, "69.6492"};
-    config["lon"] = {ValueType::String, 0, "18.9553"};
+    SmartInTromso(session);
     session.wall_clock.start = c.start;
     session.wall_clock.utc_offset = kHour;
     CreateForms(session.platform, program);
@@ -381,11 +383,7 @@ TEST_F(SmartTest, PolarNightFiltersAllDayAndPolarDayNever) {
   for (const Case& c : cases) {
     sim::SimPlatform session;
     Forms program;
-    auto& config = session.settings.keys[kConfigKey];
-    config["pos"] = {ValueType::Dword, 40, {}};
-    config["smart"] = {ValueType::Dword, 1, {}};
-    config["lat"] = {ValueType::String, 0, "69.6492"};  // Tromsø
-    config["lon"] = {ValueType::String, 0, "18.9553"};
+    SmartInTromso(session);
     session.wall_clock.start = c.noon;
     session.wall_clock.utc_offset = kHour;
     CreateForms(session.platform, program);
