@@ -34,6 +34,17 @@ struct RecordedDebugOutput : DebugOutput {
 };
 
 // Each test has a runtime folder of its own, as one logged-on user would.
+// Sends bytes as they are, without the request's own framing; an empty handle when the
+// connection or the send failed.
+UniqueFd ConnectAndSend(const std::filesystem::path& socket, std::string_view bytes) {
+  UniqueFd fd = ConnectToLocalSocket(socket, std::chrono::steady_clock::now() + 10s);
+  if (fd && ::send(fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) !=
+                static_cast<ssize_t>(bytes.size())) {
+    fd.Reset();
+  }
+  return fd;
+}
+
 class InstanceGuardTest : public ::testing::Test {
  protected:
   std::unique_ptr<LocalInstanceGuard> MakeGuard(
@@ -199,11 +210,8 @@ TEST_F(InstanceGuardTest, RequestsOutOfBoundsReachNobody) {
     std::atomic<bool> closed = false;
     std::string answer;
     std::thread sender([&] {
-      UniqueFd fd =
-          ConnectToLocalSocket(first->Paths().socket, std::chrono::steady_clock::now() + 10s);
+      UniqueFd fd = ConnectAndSend(first->Paths().socket, bytes);
       ASSERT_TRUE(fd);
-      ASSERT_EQ(::send(fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL),
-                static_cast<ssize_t>(bytes.size()));
       ::shutdown(fd.Get(), SHUT_WR);  // the sender is done: a cut request is all there is
       char buffer[64];
       ssize_t got;
@@ -239,11 +247,8 @@ TEST_F(InstanceGuardTest, AHandlerThatRunsTheEventLoopIsNotReadIntoAgain) {
     });
 
     std::thread sender([&] {
-      UniqueFd fd =
-          ConnectToLocalSocket(first->Paths().socket, std::chrono::steady_clock::now() + 10s);
+      UniqueFd fd = ConnectAndSend(first->Paths().socket, bytes);
       ASSERT_TRUE(fd);
-      ASSERT_EQ(::send(fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL),
-                static_cast<ssize_t>(bytes.size()));
       fd.Reset();  // gone before the answer, as a sender that gave up
       hung_up = true;
     });
